@@ -1,0 +1,61 @@
+// A terminal without a tty: it keeps the last presented frame and cursor and hands out scripted
+// input events. When the script runs dry, the idle handler is asked for more (a test runner takes
+// its snapshot there and queues the next keys); with no handler, or when it queues nothing, the
+// terminal reports a hang-up so that the program winds down instead of waiting forever.
+#pragma once
+
+#include "screen/terminal.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+
+namespace brask {
+
+class HeadlessTerminal : public Terminal {
+public:
+    explicit HeadlessTerminal(ScreenSize size = {}) : size_(size), frame_(size.rows) {}
+
+    ScreenSize size() const override { return size_; }
+    void present(const CellBuffer& screen, CursorState cursor) override;
+    std::optional<InputEvent> waitInput(std::chrono::milliseconds timeout) override;
+    bool colour() const override { return colour_; }
+    void bell() override { ++bells_; }
+    void showUserScreen() override { ++userScreenShows_; }
+
+    void push(InputEvent event) { queue_.push_back(event); }
+    void pushKey(KeyWord key) { queue_.push_back(KeyEvent{key}); }
+    bool pending() const { return !queue_.empty(); }
+    void setIdleHandler(std::function<void(HeadlessTerminal&)> handler) {
+        idle_ = std::move(handler);
+    }
+    void setColour(bool on) { colour_ = on; }
+    // Resizes the terminal and queues the matching resize event.
+    void resize(ScreenSize size);
+
+    const CellBuffer& frame() const { return frame_; }
+    CursorState cursor() const { return cursor_; }
+    int presents() const { return presents_; }
+    int bells() const { return bells_; }
+    int userScreenShows() const { return userScreenShows_; }
+    int idleCalls() const { return idleCalls_; }
+
+    // The frame as text: one line per row, '|' after the last column so trailing blanks show.
+    std::string text() const;
+    std::string rowText(int row) const;
+
+private:
+    ScreenSize size_;
+    CellBuffer frame_;
+    CursorState cursor_;
+    std::deque<InputEvent> queue_;
+    std::function<void(HeadlessTerminal&)> idle_;
+    bool colour_ = true;
+    bool hungUp_ = false;
+    int presents_ = 0;
+    int bells_ = 0;
+    int userScreenShows_ = 0;
+    int idleCalls_ = 0;
+};
+
+} // namespace brask
