@@ -1,0 +1,163 @@
+// TextEditor: the editing object of an editor window. Adds to TextMemo a file name, the block,
+// ten position markers, the last position, search settings, the prompt hooks of the shell and
+// the Process loop that reads commands and carries out every one of its own.
+//
+// The class is defined in several files: the core (this header, text_editor.cpp: creation,
+// positions following the text, prompts, the Process loop and the command dispatch) and the
+// command groups, each defined by the engineer who owns that group (see the comments below).
+#pragma once
+
+#include "editor/editor_types.h"
+#include "editor/text_memo.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace brask {
+
+class TextEditor;
+
+// Asks for a line of text: (prompt id, prompt, upper-case input, second prompt flag, maximum
+// length, text in and out) -> false when cancelled.
+using PromptHook = std::function<bool(std::uint16_t id, std::string_view prompt, bool upperCase,
+                                      bool secondFlag, int maxLength, std::string& text)>;
+// Asks for a file name: (id, prompt, upper-case input, second prompt flag, confirm overwriting,
+// must exist, maximum length, default extension, name in and out) -> false when cancelled.
+using FileNamePromptHook =
+    std::function<bool(std::uint16_t id, std::string_view prompt, bool upperCase, bool secondFlag,
+                       bool confirmOverwrite, bool mustExist, int maxLength,
+                       std::string_view defaultExtension, std::string& name)>;
+// Asks a yes/no question: (id, prompt, default yes, offer All and Quit) -> YesNoAnswer.
+using YesNoHook = std::function<int(std::uint16_t id, std::string_view prompt, bool defaultYes,
+                                    bool allowAllAndQuit)>;
+
+enum YesNoAnswer : int { kAnswerNo = 0, kAnswerYes = 1, kAnswerQuit = 2, kAnswerAll = 3 };
+
+class TextEditor : public TextMemo {
+public:
+    TextEditor(Screen& screen, const WindowRect& interior, const ColourSet& colours,
+               std::uint32_t windowOptions);
+    ~TextEditor() override = default;
+
+    // Creation as for TextMemo; the editor's initial options follow (0x0100468B, without
+    // efOwnBuffer on the caller's buffer).
+    ErrorCode Create(std::uint16_t size);
+    ErrorCode CreateOnBuffer(std::uint8_t* buffer, std::uint16_t size);
+
+    // n above 10 gives 10; 0 leaves the level unchanged.
+    void SetIndentLevel(int n);
+
+    // ---- Overrides of the memo ----
+    void ResetText() override;
+    void LoadLine(int n, bool split) override;
+    void TrimLine() override;
+    void DrawLine(std::string_view lineBytes, int n) override;
+    void AdjustForInsert(int line, int column, int delta) override;
+    void AdjustForLinesDeleted(int line, int count) override;
+    void AdjustForSplit(int line, int column) override;
+    void AdjustForJoin(int line) override;
+
+    // ---- Prompts, forwarded to the shell's hooks (defaults when no hook: false / Quit) ----
+    virtual bool PromptString(std::uint16_t id, std::string_view prompt, bool upperCase,
+                              bool secondFlag, int maxLength, std::string& answer);
+    // After a confirmed answer "." and defaultExtension are appended to a name without an
+    // extension when defaultExtension is not empty.
+    virtual bool PromptFileName(std::uint16_t id, std::string_view prompt, std::string& name,
+                                bool confirmOverwrite, bool mustExist);
+    virtual int PromptYesNo(std::uint16_t id, std::string_view prompt, bool defaultYes,
+                            bool allowAllAndQuit);
+
+    // ---- The command loop ----
+    void Process() override;
+    // Carries out one command of the engine; false when the code has no action here.
+    bool ExecuteCommand(Command command);
+    // Sets the cursor shape and the keyboard's Insert state from efInsert.
+    void ShowInsertState();
+
+    // ---- Block and positions: helpers shared by the command groups ----
+    // Valid: blockBegin set and strictly before blockEnd.
+    bool BlockIsValid() const;
+    // Cursor inside the valid block; endIncluded also accepts the cursor at blockEnd.
+    bool CursorInBlock(bool endIncluded) const;
+    // True when the block is valid and (shown or allowHidden); else reports 27116.
+    bool RequireBlock(bool allowHidden);
+    // Jump to a stored position: line 0 reports 27116 unless a valid block is shown, and moves
+    // nothing; otherwise column := min(column, 255) and go to min(line, lineCount).
+    void JumpToPosition(TextPos pos);
+    TextPos CursorPos() const { return {currentLine, column}; }
+
+    // ---- Command groups defined by the editing commands engineer (commands_*.cpp). Each
+    // returns false when the command is not one of its group. ----
+    // Cursor and scrolling, word moves, pages, markers (set, jump, toggle), last position, goto.
+    bool DoCursorCommand(Command command);
+    // Typing, Enter, insert line, Tab.
+    bool DoTypingCommand(Command command);
+    // Backspace, delete char / to line end / line / word, restore line.
+    bool DoDeleteCommand(Command command);
+    // Toggles, indent level, tab size, right margin.
+    bool DoSettingCommand(Command command);
+    // Reformat paragraph / all, center line, case of one character (91..93).
+    bool DoFormatCommand(Command command);
+    // The mouse command; sets exitProcess when the click asks to leave Process.
+    bool DoMouseCommand();
+    // Places the cursor (used by the shell after loading a file).
+    void GotoPosition(int line, int column);
+    void GotoOffset(std::uint16_t offset);
+    // The number prompt of the setting commands.
+    bool PromptNumber(std::uint16_t id, std::string_view prompt, long& value, long low, long high);
+
+    // ---- File reading and writing, defined by the editing commands engineer in
+    // editor_files.cpp ----
+    // File commands 112..116; sets exitProcess for CmdSaveExit.
+    bool DoFileCommand(Command command);
+    void ReadFile(std::string_view name, long& size, ErrorCode errorBase);
+    void LoadFile(std::string_view name) {
+        long size = 0;
+        ReadFile(name, size, 0);
+    }
+    void WriteFile();
+
+    // ---- Fields ----
+    std::string fileName; // at most 79 characters in the stored form; holds the whole path
+    std::uint8_t blockColor = 0, blockMono = 0;
+    std::uint8_t markerColor = 0, markerMono = 0;
+    std::uint8_t foundColor = 0, foundMono = 0;
+    std::string searchText;    // at most 30 characters
+    std::string replaceText;   // at most 30 characters
+    std::string searchOptions; // at most 5 characters
+    std::uint8_t lastSearch = 0;
+    std::uint16_t replaceCount = 0;
+    TextPos blockBegin, blockEnd;
+    TextPos savedBlockBegin, savedBlockEnd;
+    std::array<TextPos, 10> markers{};
+    std::uint16_t markersSet = 0;
+    std::uint16_t savedMarkersSet = 0;
+    TextPos lastPosition;
+    std::uint8_t indentLevel = 2;
+    std::uint8_t printerNumber = 1;
+    std::string defaultExtension;
+    PromptHook promptHook;
+    FileNamePromptHook fileNamePromptHook;
+    YesNoHook yesNoHook;
+
+    // State of one Process call: the command asked to leave the loop; the editor had a file
+    // name when Process started (the file commands act only then).
+    bool exitProcess = false;
+    bool hadFileName = false;
+
+protected:
+    EditorOptions internalOptions() const override { return kEditorInternalOptions; }
+
+private:
+    void followInsert(TextPos& pos, int line, int column, int delta, bool sticky) const;
+    bool adjustMarkers_ = true; // cleared while TrimLine removes blanks
+    void processStart();
+    void processStep();
+    Command readLiteral();
+    void noteLastPosition(Command command, TextPos before);
+};
+
+} // namespace brask

@@ -1,0 +1,161 @@
+// TextMemo: a command window holding one text in one contiguous buffer and editing it line by
+// line. The buffer holds the lines separated by CR LF and ended by one Ctrl-Z; offsets are
+// 1-based. All typing edits a copy of the current line (lineText), which is written back into
+// the buffer when the cursor leaves the line or the text is read as a whole.
+#pragma once
+
+#include "editor/command_window.h"
+#include "editor/editor_types.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace brask {
+
+class TextMemo;
+using StatusHook = std::function<void(TextMemo& memo)>;
+
+class TextMemo : public CommandWindow {
+public:
+    TextMemo(Screen& screen, const WindowRect& interior, const ColourSet& colours,
+             std::uint32_t windowOptions);
+    ~TextMemo() override;
+
+    // Allocates a buffer of bufferSize bytes (at most 65521) holding the empty text; sets
+    // efOwnBuffer. Returns 0, or 8 when the buffer cannot be had (size below 3 or above 65521).
+    ErrorCode Create(std::uint16_t size);
+    // The same on the caller's buffer, which must hold a text ended by a Ctrl-Z within size
+    // bytes (one is put in the last byte when none is found, so that the text is bounded).
+    ErrorCode CreateOnBuffer(std::uint8_t* buffer, std::uint16_t size);
+
+    // ---- Options ----
+    void SetOptions(EditorOptions mask) { options |= mask & ~internalOptions(); }
+    void ClearOptions(EditorOptions mask) { options &= ~(mask & ~internalOptions()); }
+    bool OptionsAreOn(EditorOptions mask) const { return (options & mask) == mask; }
+    // A tab size or right margin of 0 (as an options file may carry) is taken as 1.
+    void SetTabSize(int size);
+    void SetRightMargin(int margin);
+
+    // ---- Whole text ----
+    // Makes the buffer content (everything before its first Ctrl-Z) the new text; cursor and
+    // view to line 1, column 1; line 1 loaded with screen output suppressed.
+    virtual void ResetText();
+
+    // ---- Line access (a line number above lineCount stands for no line) ----
+    std::uint16_t LineStart(int n);
+    int LineLength(int n);
+    std::string GetLine(int n); // cut to 254 characters
+    // Offset of column c of line n, for c up to the line length + 1.
+    std::uint16_t ColumnOffset(int n, int c) {
+        return static_cast<std::uint16_t>(LineStart(n) + c - 1);
+    }
+    void ResetLineCache() { cacheLine = 1, cacheStart = 1; }
+
+    // ---- Current line ----
+    virtual void LoadLine(int n, bool split);
+    void FlushLine(bool trim);
+    void GotoLine(int n, bool flush);
+    void SetTopLine(int n, bool redraw);
+    virtual void TrimLine();
+    // Bytes by which the current line has grown since it was loaded (may be negative).
+    int PendingGrowth() const {
+        return static_cast<int>(lineText.size()) - static_cast<int>(lineOriginal.size());
+    }
+    int LineTextLength() const { return static_cast<int>(lineText.size()); }
+
+    // ---- Buffer changes ----
+    bool RoomFor(long n);
+    bool LineLimitReached();
+    void ShiftText(std::uint16_t offset, int delta);
+    void InsertLineBreak(int n, int column);
+    void DeleteLine(int n);
+    void JoinLine(int n);
+    // Reports 27113 after redrawing when lineCount exceeds maxLines.
+    void CheckLineLimit();
+    // Reports one of 27110..27113 with its message; other codes with "Error".
+    void ReportBufferError(ErrorCode code);
+    // Recounts lineCount and textLength from the buffer (after bulk changes).
+    void RecountText();
+
+    // ---- Adjustment hooks, called before the buffer changes so that stored positions follow
+    // the text. Empty here; the editor moves block bounds, markers and lastPosition. ----
+    virtual void AdjustForInsert(int line, int column, int delta);
+    virtual void AdjustForLinesDeleted(int line, int count);
+    virtual void AdjustForSplit(int line, int column);
+    virtual void AdjustForJoin(int line);
+
+    // ---- Display ----
+    virtual void UpdateStatus();
+    // Draws line n (the given text) in its screen row if n is in the window.
+    virtual void DrawLine(std::string_view lineBytes, int n);
+    void RedrawAll();
+    void RedrawCurrentLine();
+    void DrawContents() override;
+    void ScrollBy(int n);
+    void UpdateIndicators();
+    // Column and line of the cursor kept in view, scrolling the least that shows it.
+    void KeepCursorInView();
+    // The update step before each command: view, trim, modified state, drawing, cursor, status.
+    void UpdateScreen();
+    // Puts the screen cursor at the text cursor.
+    void PlaceCursor();
+    int WindowHeight() const;
+    // True while output goes to the screen: the window is the current one on screen.
+    bool OutputToScreen() const;
+
+    // ---- Buffer bytes (offset 1 is the first byte) ----
+    std::uint8_t& At(std::uint16_t offset) { return text[offset - 1]; }
+    std::uint8_t At(std::uint16_t offset) const { return text[offset - 1]; }
+
+    // ---- Fields ----
+    std::uint8_t* text = nullptr;
+    std::uint16_t bufferSize = 0;
+    EditorOptions options = kMemoInitialOptions;
+    std::int16_t maxLines = kMaxLines;
+    std::uint8_t maxLineLength = kMaxLineLength;
+    std::uint8_t tabSize = 8;
+    std::uint8_t rightMargin = 1;
+    std::uint8_t controlColor = 0, controlMono = 0;
+    StatusHook statusHook;
+    std::uint16_t textLength = 1;
+    std::int16_t lineCount = 1;
+    std::int16_t topLine = 1;
+    std::uint16_t topLineStart = 1;
+    std::int16_t currentLine = 1;
+    std::uint16_t currentLineStart = 1;
+    std::uint8_t column = 1;
+    std::uint8_t leftColumn = 0;
+    std::uint16_t cacheLine = 1, cacheStart = 1;
+    std::int16_t shownLine = 0;
+    std::uint8_t shownColumn = 0;
+    std::string lineText;     // at most 255 characters
+    std::string lineOriginal; // the buffer's copy of (the first 255 characters of) the line
+    std::uint8_t lineOriginalColumn = 1;
+    bool textChanged = false;
+    bool redrawAll = false;
+    bool lastEditOk = true;
+    std::uint8_t windowWidth = 1;
+    std::int16_t shownLineCount = 0;
+    // The current line is longer than the line copy because there was no room to split it:
+    // only its first 255 characters are in lineText, and writing back replaces only those.
+    bool lineUnsplit = false;
+
+protected:
+    virtual EditorOptions internalOptions() const { return kMemoInternalOptions; }
+    void initFields();
+    // Moves the cache to line n starting at offset start (both already known).
+    void setCache(int n, std::uint16_t start) {
+        cacheLine = static_cast<std::uint16_t>(n), cacheStart = start;
+    }
+    void splitLongLine(int n, int limit);
+    std::uint8_t textAttr() const;
+    std::uint8_t controlAttr() const;
+
+private:
+    std::unique_ptr<std::uint8_t[]> ownBuffer_;
+};
+
+} // namespace brask
