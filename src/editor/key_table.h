@@ -55,10 +55,12 @@ public:
     bool Append(std::span<const std::uint8_t> keys, Command command, bool wordCommands);
     // Changes the command of the entry at that offset, or removes the entry (key bytes 255).
     void SetCommand(std::size_t entry, Command command, bool wordCommands);
-    void Remove(std::size_t entry);
+    void Remove(std::size_t entry, bool wordCommands);
 
 private:
-    // Key length of the entry at offset, or -1 when it is the end or runs past the capacity.
+    // The entry at offset is not the end marker and lies wholly inside the capacity.
+    bool entryFits(std::size_t offset) const;
+    // Key bytes of a fitting entry; 0 or less for a malformed entry without keys.
     int entryKeyLength(std::size_t offset, bool wordCommands) const;
     std::vector<std::uint8_t> bytes_;
 };
