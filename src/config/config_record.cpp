@@ -1,0 +1,110 @@
+// The options record: defaults, options files, and the editor settings of a window.
+#include "config/config_record.h"
+
+#include "platform/dos_error.h"
+#include "platform/file_ops.h"
+#include "platform/path.h"
+#include "platform/safe_save.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace brask {
+
+ConfigRecord& liveConfigRecord() {
+    static ConfigRecord record = [] {
+        ConfigRecord r{};
+        setConfigDefaults(r);
+        return r;
+    }();
+    return record;
+}
+
+void setConfigDefaults(ConfigRecord& record) {
+    record = ConfigRecord{};
+    record.formatByte = kEditorFormatByte;
+    record.defaultExt.set("PAS");
+    record.extendedLines = 0;
+    record.smartTabs = 0;
+    record.wordWrap = 0;
+    record.makeBackups = 1;
+    record.rightMargin = 70;
+    record.tabSize = 5;
+    record.configFileName.set(kDefaultConfigFileName);
+}
+
+std::string configRecordBytes(const ConfigRecord& record) {
+    return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+}
+
+void configRecordFromBytes(std::string_view bytes683, ConfigRecord& record) {
+    record = ConfigRecord{};
+    std::memcpy(&record, bytes683.data(), std::min(bytes683.size(), sizeof record));
+}
+
+int readConfigFile(const std::string& path, ConfigRecord& record) {
+    FileInfo info;
+    if (int error = getFileInfo(path, info)) return error;
+    if (!info.isRegular) return dosAccessDenied;
+    std::string bytes;
+    std::int64_t fileSize = 0;
+    if (int error = readFileBytes(path, bytes, fileSize, kConfigRecordSize)) return error;
+    if (bytes.size() < kConfigRecordSize) return kConfigFileTooShort;
+    configRecordFromBytes(bytes, record);
+    return dosOk;
+}
+
+int writeConfigFile(const std::string& path, const ConfigRecord& record) {
+    return safeSave(path, configRecordBytes(record));
+}
+
+bool loadConfigAtStart(ConfigRecord& record) {
+    std::string name(record.configFileName.view());
+    if (name.empty()) return false;
+    return readConfigFile(name, record) == dosOk;
+}
+
+std::string shutdownConfigPath(const ConfigRecord& record) {
+    std::string_view name = record.configFileName.view();
+    if (name.find('/') != std::string_view::npos) return std::string(name);
+    return joinPath(record.homeDir.view(), name);
+}
+
+int saveConfigAtShutdown(const ConfigRecord& record) {
+    if (record.configFileName.empty()) return dosFileNotFound;
+    return writeConfigFile(shutdownConfigPath(record), record);
+}
+
+EditorSettings applyEditorOptions(const ConfigRecord& record) {
+    EditorSettings s;
+    s.smartTabs = storedOn(record.smartTabs);
+    s.wordWrap = storedOn(record.wordWrap);
+    s.makeBackups = storedOn(record.makeBackups);
+    s.tabSize = record.tabSize;
+    s.rightMargin = record.rightMargin;
+    return s;
+}
+
+namespace {
+
+std::uint8_t byteValue(int v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
+}
+
+// A stored boolean keeps its byte while its meaning stays the same, so a record that went
+// through a window unchanged is written back exactly as it was read.
+void storeBool(std::uint8_t& field, bool on) {
+    if (storedOn(field) != on) field = storedBool(on);
+}
+
+} // namespace
+
+void captureEditorOptions(const EditorSettings& settings, ConfigRecord& record) {
+    storeBool(record.smartTabs, settings.smartTabs);
+    record.tabSize = byteValue(settings.tabSize);
+    storeBool(record.makeBackups, settings.makeBackups);
+    record.rightMargin = byteValue(settings.rightMargin);
+    storeBool(record.wordWrap, settings.wordWrap);
+}
+
+} // namespace brask

@@ -1,0 +1,137 @@
+// The settings block as initialised data of the program, and its synchronisation with the
+// program file at start-up and shutdown.
+#include "config/exe_config_block.h"
+
+#include "config/exe_block_file.h"
+#include "platform/path.h"
+
+#include <climits>
+#include <unistd.h>
+
+namespace brask {
+
+namespace {
+
+// The marker is written letter by letter and only ever read from the block itself, so its byte
+// run occurs once in the program file: here, at the start of the block.
+constexpr StoredString<5> blockMarkerValue() {
+    StoredString<5> s{};
+    s.length = 5;
+    s.chars[0] = 'T';
+    s.chars[1] = 'O';
+    s.chars[2] = 'V';
+    s.chars[3] = 'A';
+    s.chars[4] = 'K';
+    return s;
+}
+
+// The delivered widget colours: pairs 0 to 30, colour screen then monochrome screen.
+constexpr StoredAttrPair kDeliveredWidgetColours[kWidgetColourCount] = {
+    {0x0E, 0x07}, {0x20, 0x0F}, {0x0E, 0x07}, {0x3F, 0x70}, {0x08, 0x07}, {0x4F, 0x70},
+    {0x71, 0x70}, {0x71, 0x70}, {0x70, 0x07}, {0x4F, 0x70}, {0x4E, 0x0F}, {0x17, 0x07},
+    {0x07, 0x07}, {0x07, 0x0F}, {0x30, 0x70}, {0x4F, 0x0F}, {0x5F, 0x70}, {0x31, 0x0F},
+    {0x31, 0x0F}, {0x31, 0x0F}, {0x4E, 0x0F}, {0x78, 0x07}, {0x1F, 0x0F}, {0x1E, 0x0F},
+    {0x3F, 0x0F}, {0x1F, 0x70}, {0x1E, 0x0F}, {0x0C, 0x0F}, {0x0F, 0x0F}, {0x5F, 0x70},
+    {0x4F, 0x70},
+};
+
+constexpr ExeConfigBlock deliveredBlock() {
+    ExeConfigBlock b{};
+    b.blockMarker = blockMarkerValue();
+    b.savedConfigFileName = storedString<90>("BRASK.CNF");
+    b.lastFileName = storedString<90>("NONAME");
+    b.mouseEnabled = 1;
+    b.externalProgram1 = storedString<90>("DIR");
+    b.externalProgram2 = storedString<90>("FORMAT A:");
+    b.externalProgram3 = storedString<90>("FORMAT B:");
+    b.firstStartState = kFirstStartNever;
+    for (std::size_t i = 0; i < kWidgetColourCount; ++i)
+        b.widgetColours[i] = kDeliveredWidgetColours[i];
+    b.colourMarker = storedString<10>("BRASKCOLOR");
+    constexpr std::uint8_t colours[kElementColourCount] = {0x0E, 0x0E, 0x1F, 0x60, 0x5E, 0x17,
+                                                           0x70, 0x4E, 0x7E, 0x78, 0x70, 0x70,
+                                                           0x71, 0x4F, 0x4E, 0x6F, 0x1F, 0x0C};
+    constexpr std::uint8_t mono[kElementMonoCount] = {0x07, 0x0F, 0x07, 0x70, 0x70, 0x07, 0x70,
+                                                      0x07, 0x07, 0x70, 0x70, 0x70, 0x70, 0x70,
+                                                      0x70, 0x70, 0x70, 0x07, 0x70, 0x07};
+    for (std::size_t i = 0; i < kElementColourCount; ++i)
+        b.elementColours[i] = colours[i];
+    for (std::size_t i = 0; i < kElementMonoCount; ++i)
+        b.elementMono[i] = mono[i];
+    return b;
+}
+
+// Initialised, writable data: the loader maps these bytes straight from the program file, so
+// what the last shutdown stored is what the program starts with. `used` keeps the compiler from
+// dropping or folding it.
+[[gnu::used]] constinit ExeConfigBlock exeConfigBlock = deliveredBlock();
+
+constexpr std::string_view kDeliveredProgramName = "brask";
+
+std::string readProgramName() {
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return std::string(kDeliveredProgramName);
+    std::string_view path(buf, static_cast<std::size_t>(n));
+    // A program file replaced while it runs is shown with this suffix.
+    constexpr std::string_view deleted = " (deleted)";
+    if (path.ends_with(deleted)) path.remove_suffix(deleted.size());
+    std::string name(fileNamePart(path));
+    return name.empty() ? std::string(kDeliveredProgramName) : name;
+}
+
+// The program file's block is replaced only when the bytes at the marker really are a block:
+// the whole block lies inside the file and its colour label stands where it belongs. A file
+// that merely holds the marker bytes elsewhere is left alone.
+bool looksLikeBlock(ExeBlockFile& file, std::uint32_t position, const ExeConfigBlock& block) {
+    StoredString<10> label{};
+    if (!file.readAt(position + offsetof(ExeConfigBlock, colourMarker), &label, sizeof label))
+        return false;
+    return label.view() == block.colourMarker.view();
+}
+
+void takeOverNames(const ExeConfigBlock& block, ConfigRecord& record) {
+    record.configFileName.setWhole(block.savedConfigFileName.view());
+    record.homeDir.setWhole(block.savedHomeDir.view());
+}
+
+} // namespace
+
+ExeConfigBlock& liveExeConfigBlock() {
+    return exeConfigBlock;
+}
+
+const std::string& runningProgramName() {
+    static const std::string name = readProgramName();
+    return name;
+}
+
+std::string programFilePath(const ExeConfigBlock& block, std::string_view programName) {
+    return joinPath(block.savedHomeDir.view(), programName);
+}
+
+int syncConfigBlock(bool atStart, ConfigRecord& record, ExeConfigBlock& block,
+                    std::string_view programName) {
+    constexpr std::uint16_t kSearchBuffer = 4096;
+    ExeBlockFile file;
+    if (int error =
+            file.open(programFilePath(block, programName), BlockFileTime::system, kSearchBuffer))
+        return error;
+    if (file.findMarker(&block.blockMarker, sizeof block.blockMarker, 0)) {
+        if (atStart) {
+            takeOverNames(block, record);
+        } else {
+            block.savedConfigFileName.setWhole(record.configFileName.view());
+            block.savedHomeDir.setWhole(record.homeDir.view());
+            if (looksLikeBlock(file, file.foundPosition(), block))
+                file.writeAt(file.foundPosition(), &block, sizeof block);
+        }
+    }
+    return file.close();
+}
+
+int syncConfigBlock(bool atStart) {
+    return syncConfigBlock(atStart, liveConfigRecord(), liveExeConfigBlock(), runningProgramName());
+}
+
+} // namespace brask

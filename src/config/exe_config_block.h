@@ -1,0 +1,80 @@
+// The settings block inside the editor's own program file: 665 bytes of initialised data that
+// begin with a marker, so that the program can find them in its file and store the current
+// values there at shutdown. The running program sees the stored values as its initial data.
+#pragma once
+
+#include "config/config_record.h"
+#include "config/stored_string.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brask {
+
+// One screen attribute for a colour screen and one for a monochrome screen.
+struct StoredAttrPair {
+    std::uint8_t colour;
+    std::uint8_t mono;
+};
+
+inline constexpr std::size_t kWidgetColourCount = 31;
+inline constexpr std::size_t kElementColourCount = 18;
+inline constexpr std::size_t kElementMonoCount = 20;
+
+struct ExeConfigBlock {
+    StoredString<5> blockMarker;          // length 5 and the marker letters; never changed
+    StoredString<90> savedConfigFileName; // configFileName at the last shutdown
+    StoredString<90> lastFileName;        // the file to open when the command line names none
+    StoredString<90> savedHomeDir;        // homeDir at the last shutdown; where the program is
+    std::uint8_t mouseEnabled;            // boolean
+    StoredString<90> externalProgram1;    // command lines of the three external programs
+    StoredString<90> externalProgram2;
+    StoredString<90> externalProgram3;
+    std::uint8_t firstStartState; // 0 never started, 1 first start under way, 2 done
+    StoredAttrPair widgetColours[kWidgetColourCount];
+    StoredString<10> colourMarker; // fixed label in front of the editor's own colours
+    std::uint8_t elementColours[kElementColourCount];
+    std::uint8_t elementMono[kElementMonoCount];
+};
+
+inline constexpr std::size_t kExeConfigBlockSize = 665;
+static_assert(sizeof(ExeConfigBlock) == kExeConfigBlockSize);
+static_assert(alignof(ExeConfigBlock) == 1);
+static_assert(offsetof(ExeConfigBlock, savedConfigFileName) == 6);
+static_assert(offsetof(ExeConfigBlock, lastFileName) == 97);
+static_assert(offsetof(ExeConfigBlock, savedHomeDir) == 188);
+static_assert(offsetof(ExeConfigBlock, mouseEnabled) == 279);
+static_assert(offsetof(ExeConfigBlock, externalProgram1) == 280);
+static_assert(offsetof(ExeConfigBlock, externalProgram2) == 371);
+static_assert(offsetof(ExeConfigBlock, externalProgram3) == 462);
+static_assert(offsetof(ExeConfigBlock, firstStartState) == 553);
+static_assert(offsetof(ExeConfigBlock, widgetColours) == 554);
+static_assert(offsetof(ExeConfigBlock, colourMarker) == 616);
+static_assert(offsetof(ExeConfigBlock, elementColours) == 627);
+static_assert(offsetof(ExeConfigBlock, elementMono) == 645);
+
+inline constexpr std::uint8_t kFirstStartNever = 0;
+inline constexpr std::uint8_t kFirstStartUnderWay = 1;
+inline constexpr std::uint8_t kFirstStartDone = 2;
+
+// The block of this program, as stored in its file. There is exactly one.
+ExeConfigBlock& liveExeConfigBlock();
+
+// The file name of the running program ("brask" as delivered), taken once from the system.
+const std::string& runningProgramName();
+
+// The program file as it is looked for: savedHomeDir joined with the program's own file name.
+std::string programFilePath(const ExeConfigBlock& block, std::string_view programName);
+
+// atStart: when the program file holds the block, configFileName and homeDir of the record are
+// taken from savedConfigFileName and savedHomeDir (a value too long for the record is not taken
+// over, since a cut path names another file). At shutdown: the record's two names go into the
+// block and the whole block replaces the one in the program file. Every failure is silent; the
+// result (0 or the status of the block file) is for tests only.
+int syncConfigBlock(bool atStart, ConfigRecord& record, ExeConfigBlock& block,
+                    std::string_view programName);
+int syncConfigBlock(bool atStart);
+
+} // namespace brask

@@ -1,0 +1,204 @@
+// The options record: its defaults byte for byte, options files of every size and content, the
+// start-up read and shutdown write, and the editor settings of a window.
+#include "config/config_record.h"
+
+#include "config_test_files.h"
+#include "platform/dos_error.h"
+
+#include <gtest/gtest.h>
+
+namespace brask {
+namespace {
+
+using test::ConfigTempDir;
+using test::readFile;
+using test::writeFile;
+
+ConfigRecord defaults() {
+    ConfigRecord r{};
+    setConfigDefaults(r);
+    return r;
+}
+
+TEST(ConfigRecordDefaults, AreExactlyTheDeliveredBytes) {
+    std::string expected(kConfigRecordSize, '\0');
+    expected[0] = 55;
+    expected.replace(1, 4, "\x03PAS");
+    expected[31] = 1;  // makeBackups
+    expected[33] = 70; // rightMargin
+    expected[34] = 5;  // tabSize
+    expected.replace(35, 10,
+                     "\x09"
+                     "BRASK.CNF");
+    EXPECT_EQ(configRecordBytes(defaults()), expected);
+
+    ConfigRecord dirty{};
+    configRecordFromBytes(test::randomBytes(kConfigRecordSize, 7), dirty);
+    setConfigDefaults(dirty); // fills with zeros first: nothing of the old content stays
+    EXPECT_EQ(configRecordBytes(dirty), expected);
+}
+
+TEST(ConfigRecordStrings, TailsAreKeptButNeverRead) {
+    ConfigRecord r = defaults();
+    r.assemblerName.set("TASMXYZ");
+    r.assemblerName.set("TPC"); // the old tail "MXYZ" stays behind the new value
+    EXPECT_EQ(r.assemblerName.view(), "TPC");
+    EXPECT_EQ(std::string(r.assemblerName.chars, 7), "TPCMXYZ");
+    r.defaultExt.length = 200; // a damaged length byte reads as the whole capacity
+    EXPECT_EQ(r.defaultExt.view().size(), 3u);
+    EXPECT_FALSE(r.assemblerName.setWhole(std::string(13, 'x')));
+    EXPECT_EQ(r.assemblerName.view(), "TPC");
+    EXPECT_FALSE(r.assemblerName.set(std::string(13, 'y'))); // cut to 12
+    EXPECT_EQ(r.assemblerName.view(), std::string(12, 'y'));
+}
+
+TEST(ConfigFile, RoundTripIsByteExact) {
+    ConfigTempDir dir;
+    std::string bytes = test::randomBytes(kConfigRecordSize, 42);
+    ConfigRecord r{};
+    configRecordFromBytes(bytes, r);
+    ASSERT_EQ(writeConfigFile(dir / "X.CNF", r), dosOk);
+    EXPECT_EQ(readFile(dir / "X.CNF"), bytes);
+    ConfigRecord back = defaults();
+    ASSERT_EQ(readConfigFile(dir / "X.CNF", back), dosOk);
+    EXPECT_EQ(configRecordBytes(back), bytes);
+}
+
+TEST(ConfigFile, BadFilesLeaveTheRecordAsItWas) {
+    ConfigTempDir dir;
+    struct Case {
+        const char* name;
+        std::string content;
+        int expected;
+    };
+    const Case cases[] = {
+        {"empty", "", kConfigFileTooShort},
+        {"short", std::string(682, 'A'), kConfigFileTooShort},
+        {"missing", "", dosFileNotFound},
+        {"directory", "", dosAccessDenied},
+    };
+    writeFile(dir / "empty", "");
+    writeFile(dir / "short", cases[1].content);
+    ::mkdir((dir / "directory").c_str(), 0700);
+    for (const Case& c : cases) {
+        ConfigRecord r = defaults();
+        r.assemblerName.set("KEEP");
+        std::string before = configRecordBytes(r);
+        EXPECT_EQ(readConfigFile(dir / c.name, r), c.expected) << c.name;
+        EXPECT_EQ(configRecordBytes(r), before) << c.name;
+    }
+}
+
+TEST(ConfigFile, LongerFileGivesItsFirstRecordAndRandomContentIsTakenUnchecked) {
+    ConfigTempDir dir;
+    std::string bytes = test::randomBytes(kConfigRecordSize + 1000, 3);
+    writeFile(dir / "BIG.CNF", bytes);
+    ConfigRecord r = defaults();
+    ASSERT_EQ(readConfigFile(dir / "BIG.CNF", r), dosOk);
+    EXPECT_EQ(configRecordBytes(r), bytes.substr(0, kConfigRecordSize));
+    // Every string reads within its capacity whatever its length byte says.
+    EXPECT_LE(r.permanentParams.view().size(), 80u);
+    EXPECT_LE(r.homeDir.view().size(), 65u);
+    applyEditorOptions(r); // any byte is a valid setting
+}
+
+TEST(ConfigFile, InstallerFileLoadsWithZeroTabsAndMargin) {
+    ConfigTempDir dir;
+    ConfigRecord installer{}; // all zeros but the tool fields, as the installer writes them
+    installer.assemblerName.set("TASM");
+    installer.defaultExt.set("ASM");
+    ASSERT_EQ(writeConfigFile(dir / "TASM.CNF", installer), dosOk);
+    ConfigRecord r = defaults();
+    ASSERT_EQ(readConfigFile(dir / "TASM.CNF", r), dosOk);
+    EXPECT_EQ(r.formatByte, 0);
+    EditorSettings s = applyEditorOptions(r);
+    EXPECT_EQ(s.tabSize, 0);
+    EXPECT_EQ(s.rightMargin, 0);
+    EXPECT_FALSE(s.makeBackups);
+}
+
+TEST(ConfigAtStart, ReadsTheNamedFileFromTheCurrentDirectory) {
+    ConfigTempDir dir(/*enter=*/true);
+    ConfigRecord r = defaults();
+    EXPECT_FALSE(loadConfigAtStart(r)); // no file: the defaults stay
+    EXPECT_EQ(configRecordBytes(r), configRecordBytes(defaults()));
+
+    ConfigRecord stored = defaults();
+    stored.tabSize = 8;
+    stored.homeDir.set("/opt/brask");
+    writeFile(dir / "brask.cnf", configRecordBytes(stored)); // found ignoring case
+    EXPECT_TRUE(loadConfigAtStart(r));
+    EXPECT_EQ(r.tabSize, 8);
+    EXPECT_EQ(r.homeDir.view(), "/opt/brask"); // everything comes from the file
+
+    ::mkdir("OTHER.CNF", 0700);
+    r.configFileName.set("OTHER.CNF"); // a directory is not an options file
+    ConfigRecord before = r;
+    EXPECT_FALSE(loadConfigAtStart(r));
+    EXPECT_EQ(configRecordBytes(r), configRecordBytes(before));
+}
+
+TEST(ConfigAtShutdown, WritesHomeDirJoinedWithTheName) {
+    struct Case {
+        const char* homeDir;
+        const char* name;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"", "BRASK.CNF", "BRASK.CNF"},
+        {"/home/u/brask", "BRASK.CNF", "/home/u/brask/BRASK.CNF"},
+        {"/home/u/brask/", "TASM.CNF", "/home/u/brask/TASM.CNF"},
+        // A name written with a directory of its own stays the file start-up reads.
+        {"/home/u/brask", "/work/TASM.CNF", "/work/TASM.CNF"},
+        {"/home/u/brask", "cfg/TASM.CNF", "cfg/TASM.CNF"},
+    };
+    for (const Case& c : cases) {
+        ConfigRecord r = defaults();
+        r.homeDir.set(c.homeDir);
+        r.configFileName.set(c.name);
+        EXPECT_EQ(shutdownConfigPath(r), c.path) << c.homeDir << " + " << c.name;
+    }
+
+    ConfigTempDir dir;
+    ConfigRecord r = defaults();
+    r.homeDir.set(dir.path());
+    r.tabSize = 3;
+    ASSERT_EQ(saveConfigAtShutdown(r), dosOk);
+    EXPECT_EQ(readFile(dir / "BRASK.CNF"), configRecordBytes(r));
+    r.homeDir.set(dir / "missing");
+    EXPECT_NE(saveConfigAtShutdown(r), dosOk); // silent for the user; nothing is created
+}
+
+TEST(ConfigAtShutdown, FailedWriteKeepsTheOldFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+    ConfigTempDir dir;
+    ConfigRecord old = defaults();
+    old.tabSize = 9;
+    ASSERT_EQ(writeConfigFile(dir / "BRASK.CNF", old), dosOk);
+    ::chmod((dir / "BRASK.CNF").c_str(), 0444);
+    ConfigRecord now = defaults();
+    EXPECT_EQ(writeConfigFile(dir / "BRASK.CNF", now), dosAccessDenied);
+    EXPECT_EQ(readFile(dir / "BRASK.CNF"), configRecordBytes(old));
+}
+
+TEST(ConfigEditorOptions, ApplyAndCaptureMapTheFiveSettings) {
+    ConfigRecord r = defaults();
+    EditorSettings s = applyEditorOptions(r);
+    EXPECT_EQ(s, (EditorSettings{false, false, true, 5, 70}));
+
+    captureEditorOptions(EditorSettings{true, true, false, 8, 300}, r);
+    EXPECT_EQ(r.smartTabs, 1);
+    EXPECT_EQ(r.wordWrap, 1);
+    EXPECT_EQ(r.makeBackups, 0);
+    EXPECT_EQ(r.tabSize, 8);
+    EXPECT_EQ(r.rightMargin, 255); // the record holds a byte
+    EXPECT_EQ(applyEditorOptions(r), (EditorSettings{true, true, false, 8, 255}));
+
+    // A boolean byte that already means the same is left as it is.
+    r.smartTabs = 0x7F;
+    captureEditorOptions(applyEditorOptions(r), r);
+    EXPECT_EQ(r.smartTabs, 0x7F);
+}
+
+} // namespace
+} // namespace brask
