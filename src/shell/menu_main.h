@@ -1,0 +1,52 @@
+// The main menu: the bar on row 1 with its pull-downs, its colours, the item-text routine that
+// shows current settings, and the Screen Lines switch.
+#pragma once
+
+#include "screen/attributes.h"
+#include "shell/menu_item_text.h"
+#include "shell/menu_tree.h"
+
+#include <cstdint>
+#include <span>
+
+namespace brask {
+
+class Menu;
+class Screen;
+
+// Item identifiers the shell refers to by name (the others are listed with the menu's data).
+constexpr std::uint32_t kMenuIdFile = 1;
+constexpr std::uint32_t kMenuIdSave = 3;
+constexpr std::uint32_t kMenuIdPick = 4;
+constexpr std::uint32_t kMenuIdOperSystem = 8;
+constexpr std::uint32_t kMenuIdTabSize = 51;
+constexpr std::uint32_t kMenuIdScreenLines = 52;
+constexpr std::uint32_t kMenuIdOpenWindow = 55;
+constexpr std::uint32_t kMenuIdYourCode = 63;
+constexpr std::uint32_t kMenuIdOtherPrograms = 64;
+constexpr std::uint32_t kMenuIdLoad = 205;
+constexpr std::uint32_t kMenuIdEdit = 212;
+
+// Element pair k of the editor's own colours: colour entry k; monochrome entry k, from pair 14 on
+// entry k + 2 (the monochrome table holds two more entries in front of those).
+AttrPair menuElementPair(std::span<const std::uint8_t> elementColours,
+                         std::span<const std::uint8_t> elementMono, int k);
+
+// The colours the main menu is built with (element pairs 2, 3, 4 for the bar, 6, 7, 8 for the
+// pull-downs).
+struct MainMenuColours {
+    AttrPair barNormal;
+    AttrPair barHighlight;
+    AttrPair barHotLetter;
+    AttrPair pullDownNormal;
+    AttrPair pullDownHighlight;
+    AttrPair pullDownHotLetter;
+};
+MainMenuColours mainMenuColours(std::span<const std::uint8_t> elementColours,
+                                std::span<const std::uint8_t> elementMono);
+
+// Adds every bar entry, pull-down, item and separator of the main menu to a tree whose bar is
+// being built.
+void addMainMenuItems(MenuTree& tree, const MainMenuColours& colours);
+
+} // namespace brask
