@@ -168,6 +168,10 @@ int DosFile::size(std::int64_t& bytes) const {
     return dosOk;
 }
 
+bool DosFile::isTerminal() const {
+    return fd_ >= 0 && ::isatty(fd_) == 1;
+}
+
 int DosFile::close() {
     if (fd_ < 0) return dosInvalidHandle;
     int rc = ::close(fd_);
@@ -204,6 +208,16 @@ int readFileBytes(const std::string& path, std::string& bytes, std::int64_t& fil
 bool fileExists(const std::string& path) {
     DosFile file;
     return file.open(path, OpenMode::read) == dosOk;
+}
+
+bool isTerminalDevice(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool terminal = ::isatty(fd) == 1;
+    ::close(fd);
+    return terminal;
 }
 
 int deleteFile(const std::string& path) {

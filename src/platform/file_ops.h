@@ -50,6 +50,8 @@ public:
     int close();
 
     bool isOpen() const { return fd_ >= 0; }
+    // The DOS device-information question "is this the console?": true for a terminal.
+    bool isTerminal() const;
     int descriptor() const { return fd_; }
     // The name the file was opened under (the case-insensitive match when that was used).
     const std::string& name() const { return name_; }
@@ -66,6 +68,9 @@ int readFileBytes(const std::string& path, std::string& bytes, std::int64_t& fil
 
 // True when the file can be opened for reading (directories do not count).
 bool fileExists(const std::string& path);
+
+// True when the name is a terminal device (a block written there would land on the screen).
+bool isTerminalDevice(const std::string& path);
 
 int deleteFile(const std::string& path);
 // Renames without replacing: an existing `to` gives 5, as DOS does.

@@ -59,6 +59,9 @@ TEST(FileOps, ReadWriteSeekSize) {
     DosFile full;
     ASSERT_EQ(full.open("/dev/full", OpenMode::write), dosOk);
     EXPECT_EQ(full.write("x", 1), dosWriteFault);
+    EXPECT_FALSE(full.isTerminal());
+    EXPECT_FALSE(isTerminalDevice("/dev/null"));
+    EXPECT_FALSE(isTerminalDevice(dir / "data"));
 }
 
 TEST(FileOps, CaseInsensitiveFallbackNeedsOneMatch) {
