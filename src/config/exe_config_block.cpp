@@ -110,6 +110,23 @@ std::string programFilePath(const ExeConfigBlock& block, std::string_view progra
     return joinPath(block.savedHomeDir.view(), programName);
 }
 
+void copyElementColoursToWidgets(ExeConfigBlock& block, bool colourScreen) {
+    block.widgetColours[0].colour = colourScreen ? block.elementColours[0] : block.elementMono[0];
+    block.widgetColours[2].colour = colourScreen ? block.elementColours[1] : block.elementMono[1];
+}
+
+bool takeFirstStart(ExeConfigBlock& block, bool documentExists) {
+    if (block.firstStartState == kFirstStartNever) block.firstStartState = kFirstStartUnderWay;
+    if (block.firstStartState != kFirstStartUnderWay) return false;
+    if (documentExists) block.lastFileName.set(kFirstStartDocument);
+    block.firstStartState = kFirstStartDone;
+    return true;
+}
+
+bool rememberLastFile(ExeConfigBlock& block, std::string_view name) {
+    return block.lastFileName.setWhole(name);
+}
+
 int syncConfigBlock(bool atStart, ConfigRecord& record, ExeConfigBlock& block,
                     std::string_view programName) {
     constexpr std::uint16_t kSearchBuffer = 4096;

@@ -68,6 +68,21 @@ const std::string& runningProgramName();
 // The program file as it is looked for: savedHomeDir joined with the program's own file name.
 std::string programFilePath(const ExeConfigBlock& block, std::string_view programName);
 
+// Start-up: the colour entries of widget pairs 0 and 2 take the effective attributes (colour or
+// monochrome, as the screen is) of element pairs 0 and 1.
+void copyElementColoursToWidgets(ExeConfigBlock& block, bool colourScreen);
+
+inline constexpr std::string_view kFirstStartDocument = "BRASK2.DOC";
+
+// Start-up: advances the first-start state (0 becomes 1; 1 becomes 2, and then lastFileName
+// becomes BRASK2.DOC when `documentExists`). Returns true on the first start, when the command
+// line is not to be consulted.
+bool takeFirstStart(ExeConfigBlock& block, bool documentExists);
+
+// Remembers the file of the active window as lastFileName. A name longer than the field holds
+// is not stored (a cut path would open another file next time): false, and the old name stays.
+bool rememberLastFile(ExeConfigBlock& block, std::string_view name);
+
 // atStart: when the program file holds the block, configFileName and homeDir of the record are
 // taken from savedConfigFileName and savedHomeDir (a value too long for the record is not taken
 // over, since a cut path names another file). At shutdown: the record's two names go into the

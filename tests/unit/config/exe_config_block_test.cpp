@@ -1,0 +1,248 @@
+// The settings block inside the program file: its delivered values, its single occurrence in a
+// real program file, and the start-up and shutdown synchronisation with fake and real program
+// files, up to a rewritten program that starts with the stored values.
+#include "config/exe_config_block.h"
+
+#include "config/exe_block_file.h"
+#include "config_test_files.h"
+#include "platform/dos_error.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace brask {
+namespace {
+
+using test::ConfigTempDir;
+using test::readFile;
+using test::writeFile;
+
+std::string blockBytes(const ExeConfigBlock& block) {
+    return std::string(reinterpret_cast<const char*>(&block), sizeof block);
+}
+
+std::string markerBytes() {
+    return blockBytes(liveExeConfigBlock()).substr(0, 6);
+}
+
+std::size_t countOccurrences(const std::string& haystack, const std::string& needle) {
+    std::size_t n = 0;
+    for (std::size_t at = haystack.find(needle); at != std::string::npos;
+         at = haystack.find(needle, at + 1))
+        ++n;
+    return n;
+}
+
+ConfigRecord defaults() {
+    ConfigRecord r{};
+    setConfigDefaults(r);
+    return r;
+}
+
+TEST(ExeConfigBlockDelivered, HoldsTheDeliveredValues) {
+    const ExeConfigBlock& b = liveExeConfigBlock();
+    EXPECT_EQ(b.blockMarker.length, 5);
+    EXPECT_EQ(b.blockMarker.view(), "TOVAK");
+    EXPECT_EQ(b.savedConfigFileName.view(), "BRASK.CNF");
+    EXPECT_EQ(b.lastFileName.view(), "NONAME");
+    EXPECT_EQ(b.savedHomeDir.view(), "");
+    EXPECT_EQ(b.mouseEnabled, 1);
+    EXPECT_EQ(b.externalProgram1.view(), "DIR");
+    EXPECT_EQ(b.externalProgram2.view(), "FORMAT A:");
+    EXPECT_EQ(b.externalProgram3.view(), "FORMAT B:");
+    EXPECT_EQ(b.firstStartState, kFirstStartNever);
+    EXPECT_EQ(b.colourMarker.view(), "BRASKCOLOR");
+    const std::uint8_t widgets[62] = {
+        0x0E, 0x07, 0x20, 0x0F, 0x0E, 0x07, 0x3F, 0x70, 0x08, 0x07, 0x4F, 0x70, 0x71,
+        0x70, 0x71, 0x70, 0x70, 0x07, 0x4F, 0x70, 0x4E, 0x0F, 0x17, 0x07, 0x07, 0x07,
+        0x07, 0x0F, 0x30, 0x70, 0x4F, 0x0F, 0x5F, 0x70, 0x31, 0x0F, 0x31, 0x0F, 0x31,
+        0x0F, 0x4E, 0x0F, 0x78, 0x07, 0x1F, 0x0F, 0x1E, 0x0F, 0x3F, 0x0F, 0x1F, 0x70,
+        0x1E, 0x0F, 0x0C, 0x0F, 0x0F, 0x0F, 0x5F, 0x70, 0x4F, 0x70};
+    EXPECT_EQ(std::memcmp(b.widgetColours, widgets, sizeof widgets), 0);
+    const std::uint8_t colours[18] = {0x0E, 0x0E, 0x1F, 0x60, 0x5E, 0x17, 0x70, 0x4E, 0x7E,
+                                      0x78, 0x70, 0x70, 0x71, 0x4F, 0x4E, 0x6F, 0x1F, 0x0C};
+    EXPECT_EQ(std::memcmp(b.elementColours, colours, sizeof colours), 0);
+    const std::uint8_t mono[20] = {0x07, 0x0F, 0x07, 0x70, 0x70, 0x07, 0x70, 0x07, 0x07, 0x70,
+                                   0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x07, 0x70, 0x07};
+    EXPECT_EQ(std::memcmp(b.elementMono, mono, sizeof mono), 0);
+}
+
+TEST(ExeConfigBlockInProgram, OccursOnceAndIsWhatTheProgramSees) {
+    std::string program = readFile("/proc/self/exe");
+    ASSERT_GT(program.size(), kExeConfigBlockSize);
+    EXPECT_EQ(countOccurrences(program, markerBytes()), 1u);
+    std::size_t at = program.find(markerBytes());
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(program.substr(at, kExeConfigBlockSize), blockBytes(liveExeConfigBlock()));
+
+    ExeBlockFile file; // the search finds it where a plain scan does
+    ASSERT_EQ(file.open("/proc/self/exe", BlockFileTime::system, 4096), dosOk);
+    ASSERT_TRUE(file.findMarker(markerBytes().data(), 6, 0));
+    EXPECT_EQ(file.foundPosition(), at);
+}
+
+// A program file with filler around a copy of the block.
+std::string fakeProgram(const ExeConfigBlock& block, std::size_t before, std::size_t after) {
+    return std::string(before, 'x') + blockBytes(block) + std::string(after, 'y');
+}
+
+TEST(ExeConfigBlockSync, StartTakesTheStoredNamesWhenTheFileHoldsTheBlock) {
+    ConfigTempDir dir;
+    ExeConfigBlock block = liveExeConfigBlock();
+    block.savedConfigFileName.set("TASM.CNF");
+    block.savedHomeDir.set(dir.path());
+
+    ConfigRecord r = defaults(); // missing program file: the defaults stay
+    EXPECT_EQ(syncConfigBlock(true, r, block, "brask"), dosFileNotFound);
+    EXPECT_EQ(r.configFileName.view(), "BRASK.CNF");
+    EXPECT_EQ(r.homeDir.view(), "");
+
+    writeFile(dir / "brask", std::string(9000, 'x')); // no marker: the defaults stay
+    EXPECT_EQ(syncConfigBlock(true, r, block, "brask"), dosOk);
+    EXPECT_EQ(r.configFileName.view(), "BRASK.CNF");
+
+    writeFile(dir / "brask", fakeProgram(block, 9000, 100));
+    EXPECT_EQ(syncConfigBlock(true, r, block, "brask"), dosOk);
+    EXPECT_EQ(r.configFileName.view(), "TASM.CNF");
+    EXPECT_EQ(r.homeDir.view(), dir.path());
+
+    // A stored name longer than the record holds is not taken over cut short.
+    ConfigRecord r2 = defaults();
+    block.savedConfigFileName.set(std::string(70, 'n'));
+    EXPECT_EQ(syncConfigBlock(true, r2, block, "brask"), dosOk);
+    EXPECT_EQ(r2.configFileName.view(), "BRASK.CNF");
+    EXPECT_EQ(r2.homeDir.view(), dir.path());
+}
+
+TEST(ExeConfigBlockSync, ShutdownRewritesTheBlockInPlaceOfTheOld) {
+    ConfigTempDir dir;
+    ExeConfigBlock block = liveExeConfigBlock();
+    block.savedHomeDir.set(dir.path());
+    std::string old = fakeProgram(block, 5000, 3000);
+    writeFile(dir / "brask", old);
+    ::chmod((dir / "brask").c_str(), 0750);
+
+    ConfigRecord r = defaults();
+    r.configFileName.set("MASM.CNF");
+    r.homeDir.set("/opt/new-home");
+    block.lastFileName.set("/src/PROG.ASM");
+    block.firstStartState = kFirstStartDone;
+    EXPECT_EQ(syncConfigBlock(false, r, block, "brask"), dosOk);
+    EXPECT_EQ(block.savedConfigFileName.view(), "MASM.CNF");
+    EXPECT_EQ(block.savedHomeDir.view(), "/opt/new-home");
+    // The file was looked for under the old home; it now holds the new block, all else kept.
+    std::string now = readFile(dir / "brask");
+    EXPECT_EQ(now, fakeProgram(block, 5000, 3000));
+    EXPECT_EQ(test::fileMode(dir / "brask"), 0750u);
+}
+
+TEST(ExeConfigBlockSync, ShutdownLeavesFilesWithoutAWholeBlockAlone) {
+    ConfigTempDir dir;
+    ExeConfigBlock block = liveExeConfigBlock();
+    block.savedHomeDir.set(dir.path());
+    // The marker without the colour label behind it, and a block cut off by the file's end.
+    const std::string files[] = {
+        std::string(100, 'x') + markerBytes() + std::string(5000, 'y'),
+        std::string(100, 'x') + blockBytes(block).substr(0, 600),
+    };
+    for (const std::string& bytes : files) {
+        writeFile(dir / "brask", bytes);
+        ConfigRecord r = defaults();
+        r.configFileName.set("OTHER.CNF");
+        syncConfigBlock(false, r, block, "brask");
+        EXPECT_EQ(readFile(dir / "brask"), bytes);
+    }
+}
+
+// Run only as the child of the test below: prints what the rewritten program starts with.
+TEST(ExeConfigBlockChild, DISABLED_PrintStartValues) {
+    const ExeConfigBlock& b = liveExeConfigBlock();
+    std::printf("lastFileName=[%.*s] firstStartState=%d home=[%.*s]\n",
+                static_cast<int>(b.lastFileName.view().size()), b.lastFileName.view().data(),
+                b.firstStartState, static_cast<int>(b.savedHomeDir.view().size()),
+                b.savedHomeDir.view().data());
+}
+
+TEST(ExeConfigBlockSync, ARewrittenProgramStartsWithTheStoredValues) {
+    ConfigTempDir dir;
+    writeFile(dir / "brask", readFile("/proc/self/exe"));
+    ::chmod((dir / "brask").c_str(), 0755);
+
+    ExeConfigBlock block = liveExeConfigBlock();
+    block.savedHomeDir.set(dir.path());
+    block.lastFileName.set("HELLO.PAS");
+    block.firstStartState = kFirstStartDone;
+    ConfigRecord r = defaults();
+    r.homeDir.set(dir.path());
+    ASSERT_EQ(syncConfigBlock(false, r, block, "brask"), dosOk);
+    EXPECT_EQ(countOccurrences(readFile(dir / "brask"), markerBytes()), 1u);
+    EXPECT_EQ(test::fileMode(dir / "brask"), 0755u);
+
+    std::string command = dir / "brask";
+    command += " --gtest_also_run_disabled_tests"
+               " --gtest_filter=ExeConfigBlockChild.DISABLED_PrintStartValues 2>&1";
+    FILE* child = ::popen(command.c_str(), "r");
+    ASSERT_NE(child, nullptr);
+    std::string output;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, child) != nullptr)
+        output += buf;
+    EXPECT_EQ(::pclose(child), 0) << output;
+    EXPECT_NE(output.find("lastFileName=[HELLO.PAS] firstStartState=2 home=[" + dir.path() + "]"),
+              std::string::npos)
+        << output;
+}
+
+} // namespace
+} // namespace brask
+
+namespace brask {
+namespace {
+
+TEST(ExeConfigBlockStart, FirstStartStateGoesZeroOneTwoOnce) {
+    struct Case {
+        std::uint8_t state;
+        bool documentExists;
+        bool firstStart;
+        const char* file;
+    };
+    const Case cases[] = {
+        {0, true, true, "BRASK2.DOC"}, {0, false, true, "NONAME"}, {1, true, true, "BRASK2.DOC"},
+        {2, true, false, "NONAME"},    {7, true, false, "NONAME"},
+    };
+    for (const Case& c : cases) {
+        ExeConfigBlock b = liveExeConfigBlock();
+        b.firstStartState = c.state;
+        EXPECT_EQ(takeFirstStart(b, c.documentExists), c.firstStart) << int(c.state);
+        EXPECT_EQ(b.lastFileName.view(), c.file) << int(c.state);
+        EXPECT_EQ(b.firstStartState, c.state <= 2 ? kFirstStartDone : c.state);
+    }
+}
+
+TEST(ExeConfigBlockStart, ElementColoursReachWidgetPairsZeroAndTwo) {
+    ExeConfigBlock b = liveExeConfigBlock();
+    b.elementColours[0] = 0x1A;
+    b.elementColours[1] = 0x2B;
+    b.elementMono[0] = 0x70;
+    b.elementMono[1] = 0x0F;
+    copyElementColoursToWidgets(b, true);
+    EXPECT_EQ(b.widgetColours[0].colour, 0x1A);
+    EXPECT_EQ(b.widgetColours[2].colour, 0x2B);
+    EXPECT_EQ(b.widgetColours[0].mono, 0x07); // the monochrome entries stay
+    copyElementColoursToWidgets(b, false);
+    EXPECT_EQ(b.widgetColours[0].colour, 0x70);
+    EXPECT_EQ(b.widgetColours[2].colour, 0x0F);
+}
+
+TEST(ExeConfigBlockStart, LastFileIsNeverStoredCutShort) {
+    ExeConfigBlock b = liveExeConfigBlock();
+    EXPECT_TRUE(rememberLastFile(b, "/home/u/src/PROG.ASM"));
+    EXPECT_EQ(b.lastFileName.view(), "/home/u/src/PROG.ASM");
+    EXPECT_FALSE(rememberLastFile(b, "/" + std::string(95, 'd') + "/X.PAS"));
+    EXPECT_EQ(b.lastFileName.view(), "/home/u/src/PROG.ASM");
+}
+
+} // namespace
+} // namespace brask
