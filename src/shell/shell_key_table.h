@@ -1,0 +1,14 @@
+// The shell's own key table: the 25 shell keys of the editor windows and the menu, installed as
+// the secondary table of their command processors.
+#pragma once
+
+#include "editor/key_table.h"
+
+namespace brask {
+
+constexpr std::size_t kShellKeyTableSize = 111;
+
+// A fresh copy of the table (25 entries of extended keys, in their stored order).
+KeyTable makeShellKeyTable();
+
+} // namespace brask
