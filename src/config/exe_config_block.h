@@ -5,6 +5,7 @@
 
 #include "config/config_record.h"
 #include "config/stored_string.h"
+#include "screen/attributes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,12 +13,6 @@
 #include <string_view>
 
 namespace brask {
-
-// One screen attribute for a colour screen and one for a monochrome screen.
-struct StoredAttrPair {
-    std::uint8_t colour;
-    std::uint8_t mono;
-};
 
 inline constexpr std::size_t kWidgetColourCount = 31;
 inline constexpr std::size_t kElementColourCount = 18;
@@ -32,8 +27,8 @@ struct ExeConfigBlock {
     StoredString<90> externalProgram1;    // command lines of the three external programs
     StoredString<90> externalProgram2;
     StoredString<90> externalProgram3;
-    std::uint8_t firstStartState; // 0 never started, 1 first start under way, 2 done
-    StoredAttrPair widgetColours[kWidgetColourCount];
+    std::uint8_t firstStartState;  // 0 never started, 1 first start under way, 2 done
+    ColourSet widgetColours;       // the widget colour set: 31 pairs
     StoredString<10> colourMarker; // fixed label in front of the editor's own colours
     std::uint8_t elementColours[kElementColourCount];
     std::uint8_t elementMono[kElementMonoCount];
@@ -42,6 +37,7 @@ struct ExeConfigBlock {
 inline constexpr std::size_t kExeConfigBlockSize = 665;
 static_assert(sizeof(ExeConfigBlock) == kExeConfigBlockSize);
 static_assert(alignof(ExeConfigBlock) == 1);
+static_assert(sizeof(ColourSet) == 2 * kWidgetColourCount);
 static_assert(offsetof(ExeConfigBlock, savedConfigFileName) == 6);
 static_assert(offsetof(ExeConfigBlock, lastFileName) == 97);
 static_assert(offsetof(ExeConfigBlock, savedHomeDir) == 188);
