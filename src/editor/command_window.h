@@ -13,10 +13,6 @@
 
 namespace brask {
 
-// Window option: a mouse press on the frame away from its controls, or outside the window, ends
-// the command window's Process with CmdMouse.
-constexpr std::uint32_t kWindowMouseExit = 0x00000200;
-
 // The error hook: (error source number, code by reference, message). It may change the code; the
 // code it leaves decides whether the error stays pending.
 using ErrorProc = std::function<void(std::uint8_t source, ErrorCode& code, std::string_view)>;
@@ -64,6 +60,8 @@ public:
 protected:
     // The default error procedure: the error beep for every non-zero code, nothing shown.
     void defaultErrorProc(ErrorCode code);
+    // Output goes to the screen: the window is drawn and is the current window.
+    bool outputToScreen() const { return onScreen() && isCurrent(); }
 };
 
 } // namespace brask

@@ -191,9 +191,10 @@ constexpr std::uint8_t kSourceTextEditor = 8;
 constexpr int errorClass(ErrorCode code) {
     return code / 10000;
 }
-// Codes that stay pending after they were reported: 1..9999 and 40000 and up.
+// Codes that stay pending after they were reported: 1..9999 and 40000 and up, except multiples
+// of 10000.
 constexpr bool isFatalError(ErrorCode code) {
-    return (code >= 1 && code <= 9999) || code >= 40000;
+    return code % 10000 != 0 && (code <= 9999 || code >= 40000);
 }
 // Codes that are recorded without telling anybody.
 constexpr bool isSilentError(ErrorCode code) {

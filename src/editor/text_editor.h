@@ -9,6 +9,7 @@
 
 #include "editor/editor_types.h"
 #include "editor/text_memo.h"
+#include "platform/text_file.h"
 
 #include <array>
 #include <cstdint>
@@ -148,14 +149,26 @@ public:
     bool exitProcess = false;
     bool hadFileName = false;
 
+    // Line ends of the file being edited: a Linux text file is read with LF turned into CR LF
+    // and written back with LF and no final Ctrl-Z; a new file counts as one (editor_files.cpp).
+    LineEndStyle lineEnds = LineEndStyle::linuxText;
+
 protected:
     EditorOptions internalOptions() const override { return kEditorInternalOptions; }
 
 private:
     void followInsert(TextPos& pos, int line, int column, int delta, bool sticky) const;
-    bool adjustMarkers_ = true; // cleared while TrimLine removes blanks
-    void processStart();
-    void processStep();
+    void hideInvalidBlock();
+    bool blockBoundSet() const;
+    // Calls f on every set marker (while marker adjustment is on) and on the last position;
+    // f returns false to unset the position.
+    template <typename F>
+    void forEachSticky(F&& f);
+    bool adjustMarkers_ = true; // cleared while TrimLine removes trailing blanks
+
+    // The command loop (editor_process.cpp).
+    bool processStart();
+    void processCommand(Command command);
     Command readLiteral();
     void noteLastPosition(Command command, TextPos before);
 };

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brask {
 
@@ -102,9 +103,9 @@ public:
     void UpdateScreen();
     // Puts the screen cursor at the text cursor.
     void PlaceCursor();
-    int WindowHeight() const;
+    int WindowHeight() const { return interior().height(); }
     // True while output goes to the screen: the window is the current one on screen.
-    bool OutputToScreen() const;
+    bool OutputToScreen() const { return outputToScreen(); }
 
     // ---- Buffer bytes (offset 1 is the first byte) ----
     std::uint8_t& At(std::uint16_t offset) { return text[offset - 1]; }
@@ -151,8 +152,18 @@ protected:
         cacheLine = static_cast<std::uint16_t>(n), cacheStart = start;
     }
     void splitLongLine(int n, int limit);
-    std::uint8_t textAttr() const;
-    std::uint8_t controlAttr() const;
+    std::uint8_t textAttr() const { return screen().pickAttr(textColour); }
+    std::uint8_t controlAttr() const { return screen().pickAttr(controlColor, controlMono); }
+    // The line image of DrawLine: the text and blanks over max(255, leftColumn + windowWidth)
+    // columns in the text attribute, control characters shown when asked for. Index 0 is
+    // column 1.
+    std::vector<Cell> lineImage(std::string_view lineBytes) const;
+    // Writes the visible columns of the image to the screen row of line n.
+    void writeLineImage(const std::vector<Cell>& image, int n);
+    bool lineInWindow(int n) const { return n >= topLine && n < topLine + WindowHeight(); }
+    // The text drawn for line n: the line copy for the current line, else the buffer's.
+    std::string lineForDrawing(int n);
+    void scrollArea(int n);
 
 private:
     std::unique_ptr<std::uint8_t[]> ownBuffer_;

@@ -1,0 +1,373 @@
+// The text buffer of a memo: creation, options, line addressing with its one-entry cache, the
+// current-line copy (load and write back) and the buffer changes every editing command is built
+// from, with their limits. Drawing is in editor_display.cpp.
+#include "editor/text_memo.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+namespace brask {
+
+TextMemo::TextMemo(Screen& screen, const WindowRect& interior, const ColourSet& colours,
+                   std::uint32_t windowOptions)
+    : CommandWindow(screen, interior, colours, windowOptions, kSourceTextEditor) {
+    // Control characters take bytes 2 and 3 of the colour set: its second pair.
+    controlColor = colours[1].colour;
+    controlMono = colours[1].mono;
+    windowWidth = static_cast<std::uint8_t>(std::clamp(interior.width(), 1, 255));
+}
+
+TextMemo::~TextMemo() = default; // an own buffer goes with ownBuffer_; a caller's stays theirs
+
+ErrorCode TextMemo::Create(std::uint16_t size) {
+    if (size < 3 || size > kMaxBufferSize) return kErrNoMemory;
+    ownBuffer_ = std::make_unique<std::uint8_t[]>(size);
+    text = ownBuffer_.get();
+    bufferSize = size;
+    text[0] = kCtrlZ;
+    initFields();
+    options |= efOwnBuffer;
+    ResetText();
+    return 0;
+}
+
+ErrorCode TextMemo::CreateOnBuffer(std::uint8_t* buffer, std::uint16_t size) {
+    // A buffer without a Ctrl-Z would leave the text unbounded; it is refused rather than
+    // having one of the caller's bytes overwritten.
+    if (buffer == nullptr || size < 3 || size > kMaxBufferSize ||
+        std::memchr(buffer, kCtrlZ, size) == nullptr)
+        return kErrNoMemory;
+    ownBuffer_.reset();
+    text = buffer;
+    bufferSize = size;
+    initFields();
+    options &= ~efOwnBuffer;
+    ResetText();
+    return 0;
+}
+
+void TextMemo::initFields() {
+    windowWidth = static_cast<std::uint8_t>(std::clamp(interior().width(), 1, 255));
+    rightMargin = static_cast<std::uint8_t>(std::max(1, windowWidth - 1));
+    tabSize = 8;
+    maxLines = kMaxLines;
+    maxLineLength = kMaxLineLength;
+    shownLine = 0;
+    shownColumn = 0;
+    shownLineCount = 0;
+}
+
+void TextMemo::SetTabSize(int size) {
+    tabSize = static_cast<std::uint8_t>(std::clamp(size, 1, 255));
+}
+
+void TextMemo::SetRightMargin(int margin) {
+    rightMargin = static_cast<std::uint8_t>(std::clamp(margin, 1, 255));
+}
+
+// ---- Whole text ---------------------------------------------------------------------------
+
+void TextMemo::RecountText() {
+    const void* z = std::memchr(text, kCtrlZ, bufferSize);
+    if (z == nullptr) { // cannot happen while the invariant holds; bound the text anyway
+        text[bufferSize - 1] = kCtrlZ;
+        z = text + bufferSize - 1;
+    }
+    textLength = static_cast<std::uint16_t>(static_cast<const std::uint8_t*>(z) - text + 1);
+    int pairs = 0;
+    for (int i = 0; i + 1 < textLength - 1; ++i)
+        if (text[i] == kCR && text[i + 1] == kLF) ++pairs;
+    lineCount = static_cast<std::int16_t>(pairs + 1);
+}
+
+void TextMemo::ResetText() {
+    options &= ~efModified;
+    textChanged = false;
+    currentLine = topLine = 1;
+    currentLineStart = topLineStart = 1;
+    column = 1;
+    leftColumn = 0;
+    RecountText();
+    ResetLineCache();
+    lineText.clear();
+    lineOriginal.clear();
+    EditorOptions quiet = options & efNoRedraw;
+    options |= efNoRedraw;
+    LoadLine(1, true);
+    options = (options & ~efNoRedraw) | quiet;
+    redrawAll = true;
+}
+
+// ---- Line access --------------------------------------------------------------------------
+
+std::uint16_t TextMemo::LineStart(int n) {
+    if (n <= 1) {
+        ResetLineCache();
+        return 1;
+    }
+    if (n > lineCount) return textLength; // no such line: the offset of the final Ctrl-Z
+    if (n < cacheLine / 2) ResetLineCache();
+    // Forward: only an LF preceded by CR ends a line.
+    while (cacheLine < n) {
+        std::uint16_t p = cacheStart;
+        while (p < textLength && At(p) != kLF)
+            ++p;
+        if (p >= textLength) break; // the count and the text disagree: stop at the end
+        cacheStart = static_cast<std::uint16_t>(p + 1);
+        if (p > 1 && At(static_cast<std::uint16_t>(p - 1)) == kCR) ++cacheLine;
+    }
+    // Backward: the line before starts after the previous CR LF, or at 1.
+    while (cacheLine > n) {
+        int q = cacheStart - 3;
+        while (q >= 2 && !(text[q - 1] == kLF && text[q - 2] == kCR))
+            --q;
+        cacheStart = static_cast<std::uint16_t>(q >= 2 ? q + 1 : 1);
+        --cacheLine;
+    }
+    return cacheStart;
+}
+
+int TextMemo::LineLength(int n) {
+    if (n < 1 || n > lineCount) return 0;
+    std::uint16_t start = LineStart(n);
+    std::uint16_t p = start;
+    while (p < textLength && !(At(p) == kCR && p + 1 < textLength && At(p + 1) == kLF))
+        ++p;
+    return p - start;
+}
+
+std::string TextMemo::GetLine(int n) {
+    int length = std::min<int>(LineLength(n), kMaxLineLength);
+    if (length == 0) return {};
+    std::uint16_t start = LineStart(n);
+    return std::string(reinterpret_cast<const char*>(text + start - 1), length);
+}
+
+// ---- Current line -------------------------------------------------------------------------
+
+void TextMemo::splitLongLine(int n, int limit) {
+    std::uint16_t start = LineStart(n);
+    int splitColumn = limit;
+    for (int c = limit; c >= 2; --c) {
+        if (At(static_cast<std::uint16_t>(start + c - 1)) == ' ') {
+            splitColumn = c;
+            break;
+        }
+    }
+    ++maxLines; // the loader's own split may pass the line limit by one
+    InsertLineBreak(n, splitColumn);
+    --maxLines;
+    if (!lastEditOk) return;
+    if (!(options & efNoRedraw)) ReportBufferError(kErrLineTooLong);
+    redrawAll = true;
+}
+
+void TextMemo::LoadLine(int n, bool split) {
+    n = std::clamp<int>(n, 1, lineCount);
+    // The old copy is given up: its pending growth must not count against the split below.
+    lineText.clear();
+    lineOriginal.clear();
+    currentLine = static_cast<std::int16_t>(n);
+    currentLineStart = LineStart(n);
+    int length = LineLength(n);
+    int limit = split ? maxLineLength : kMaxLineCopy;
+    if (length > limit) {
+        splitLongLine(n, limit);
+        currentLineStart = LineStart(n);
+        length = LineLength(n);
+    }
+    // Without room to split, the line keeps its length and only its head is edited; writing
+    // back replaces only that head, so nothing beyond it is lost.
+    lineUnsplit = length > kMaxLineCopy;
+    length = std::min(length, kMaxLineCopy);
+    lineText.assign(reinterpret_cast<const char*>(text + currentLineStart - 1), length);
+    lineOriginal = lineText;
+    lineOriginalColumn = column;
+    setCache(n, currentLineStart);
+    options = textChanged ? options | efModified : options & ~efModified;
+}
+
+void TextMemo::FlushLine(bool trim) {
+    setCache(currentLine, currentLineStart);
+    if (trim) TrimLine();
+    if (lineText == lineOriginal) return;
+    int old = lineUnsplit ? static_cast<int>(lineOriginal.size()) : LineLength(currentLine);
+    int delta = static_cast<int>(lineText.size()) - old;
+    // Commands check the room before they grow the line; should one not have, only the typed
+    // characters that do not fit are given up, never text of the buffer.
+    int room = bufferSize - textLength;
+    if (delta > room) {
+        lineText.resize(lineText.size() - static_cast<std::size_t>(delta - room));
+        delta = room;
+        ReportBufferError(kErrBufferFull);
+    }
+    ShiftText(currentLineStart, delta);
+    std::memcpy(text + currentLineStart - 1, lineText.data(), lineText.size());
+    lineOriginal = lineText;
+    options |= efModified;
+    textChanged = true;
+}
+
+void TextMemo::GotoLine(int n, bool flush) {
+    FlushLine(flush);
+    n = std::max(n, 1);
+    LoadLine(std::min<int>(n, lineCount), flush);
+    int height = WindowHeight();
+    if (currentLine < topLine) {
+        SetTopLine(currentLine, false);
+        redrawAll = true;
+    } else if (currentLine > topLine + height - 1) {
+        SetTopLine(currentLine - (height - 1), false);
+        redrawAll = true;
+    }
+}
+
+void TextMemo::SetTopLine(int n, bool redraw) {
+    FlushLine(redraw);
+    topLine = static_cast<std::int16_t>(std::clamp<int>(n, 1, lineCount));
+    std::uint16_t keepLine = cacheLine, keepStart = cacheStart;
+    topLineStart = LineStart(topLine);
+    setCache(keepLine, keepStart); // the cache stays on the current line
+    if (redraw) RedrawAll();
+}
+
+void TextMemo::TrimLine() {
+    std::size_t length = lineText.find_last_not_of(' ');
+    length = length == std::string::npos ? 0 : length + 1;
+    int removed = static_cast<int>(lineText.size() - length);
+    if (removed == 0) return;
+    lineText.resize(length);
+    AdjustForInsert(currentLine, static_cast<int>(length) + 1, -removed);
+}
+
+// ---- Buffer changes -----------------------------------------------------------------------
+
+bool TextMemo::RoomFor(long n) {
+    long need = static_cast<long>(textLength) + 2 + PendingGrowth() + n;
+    if (need <= bufferSize) return true;
+    ReportBufferError(kErrBufferFull);
+    return false;
+}
+
+bool TextMemo::LineLimitReached() {
+    if (lineCount < maxLines) return false;
+    ReportBufferError(kErrLineLimitReached);
+    lastEditOk = false;
+    return true;
+}
+
+void TextMemo::ShiftText(std::uint16_t offset, int delta) {
+    assert(offset >= 1 && offset <= textLength);
+    assert(static_cast<long>(textLength) + delta <= bufferSize);
+    std::uint8_t* at = text + offset - 1;
+    int tail = textLength - offset + 1; // up to and including the Ctrl-Z
+    if (delta > 0) {
+        std::memmove(at + delta, at, tail);
+    } else if (delta < 0) {
+        assert(-delta < tail);
+        std::memmove(at, at - delta, tail + delta);
+    }
+    textLength = static_cast<std::uint16_t>(textLength + delta);
+}
+
+void TextMemo::InsertLineBreak(int n, int column) {
+    if (LineLimitReached()) return;
+    std::uint16_t start = LineStart(n);
+    column = std::clamp(column, 1, LineLength(n) + 1);
+    int p = start + column - 2; // the byte before the split
+    while (p >= start && At(static_cast<std::uint16_t>(p)) == ' ')
+        --p;
+    int dropped = start + column - 2 - p;
+    int growth = 2 - dropped;
+    lastEditOk = RoomFor(growth);
+    if (!lastEditOk) return;
+    AdjustForSplit(n, column);
+    if (dropped > 0) AdjustForInsert(n, column - dropped, -dropped);
+    ShiftText(static_cast<std::uint16_t>(p + 1), growth);
+    At(static_cast<std::uint16_t>(p + 1)) = kCR;
+    At(static_cast<std::uint16_t>(p + 2)) = kLF;
+    ++lineCount;
+    if (currentLine > n) {
+        ++currentLine;
+        currentLineStart = static_cast<std::uint16_t>(currentLineStart + growth);
+    }
+    if (topLine > n) {
+        ++topLine;
+        topLineStart = static_cast<std::uint16_t>(topLineStart + growth);
+    }
+    setCache(n, start);
+    options |= efModified;
+    textChanged = true;
+}
+
+void TextMemo::DeleteLine(int n) {
+    if (n < 1 || n > lineCount) return;
+    AdjustForLinesDeleted(n, 1);
+    std::uint16_t from = LineStart(n);
+    std::uint16_t to = n < lineCount ? LineStart(n + 1) : textLength;
+    // The last line goes with the CR LF before it, so that the line count stays the number of
+    // CR LF pairs plus one.
+    if (n == lineCount && n > 1) from = static_cast<std::uint16_t>(from - 2);
+    ShiftText(from, -(to - from));
+    int removed = to - from;
+    --lineCount;
+    if (lineCount == 0) {
+        lineCount = 1; // the text is empty: the Ctrl-Z alone
+        textLength = 1;
+        text[0] = kCtrlZ;
+    }
+    if (currentLine > n) {
+        --currentLine;
+        currentLineStart = static_cast<std::uint16_t>(currentLineStart - removed);
+    }
+    if (topLine > n) {
+        --topLine;
+        topLineStart = static_cast<std::uint16_t>(topLineStart - removed);
+    }
+    if (currentLine > lineCount) currentLine = lineCount;
+    if (topLine > lineCount) topLine = lineCount;
+    ResetLineCache();
+    currentLineStart = LineStart(currentLine);
+    topLineStart = LineStart(topLine);
+    setCache(currentLine, currentLineStart);
+    options |= efModified;
+    textChanged = true;
+}
+
+void TextMemo::JoinLine(int n) {
+    if (n < 2 || n > lineCount) return;
+    AdjustForJoin(n);
+    std::uint16_t start = LineStart(n);
+    std::uint16_t above = LineStart(n - 1);
+    ShiftText(static_cast<std::uint16_t>(start - 2), -2);
+    --lineCount;
+    if (currentLine >= n) {
+        --currentLine;
+        currentLineStart = currentLine == n - 1 ? above : currentLineStart - 2;
+    }
+    if (topLine >= n) {
+        --topLine;
+        topLineStart = topLine == n - 1 ? above : topLineStart - 2;
+    }
+    setCache(n - 1, above);
+    options |= efModified;
+    textChanged = true;
+}
+
+void TextMemo::CheckLineLimit() {
+    if (lineCount <= maxLines) return;
+    RedrawAll();
+    ReportBufferError(kErrLineLimitExceeded);
+}
+
+void TextMemo::ReportBufferError(ErrorCode code) {
+    GotError(code, bufferErrorMessage(code));
+}
+
+void TextMemo::AdjustForInsert(int, int, int) {}
+void TextMemo::AdjustForLinesDeleted(int, int) {}
+void TextMemo::AdjustForSplit(int, int) {}
+void TextMemo::AdjustForJoin(int) {}
+
+} // namespace brask
