@@ -96,6 +96,7 @@ struct FrameShadow {
     // The standard shadow's strips follow the frame's size: 1 right strip, 2 bottom strip.
     std::uint8_t standardStrip = 0;
     SavedRect saved;
+    WindowRect savedAt; // where the saved cells came from
     bool shown = false;
 };
 

@@ -1,0 +1,145 @@
+// The Screen's input side: the key wait that presents the screen, takes terminal events and runs
+// the tick hooks; key reads through the keyboard hook; mouse clicks; the message shown while the
+// terminal is too small.
+#include "screen/screen.h"
+
+#include <algorithm>
+#include <string>
+
+namespace brask {
+
+bool Screen::keyWaiting() {
+    if (serveKey(false)) return true;
+    return false;
+}
+
+KeyWord Screen::readKeyWord() {
+    for (;;) {
+        if (auto key = serveKey(true)) return *key;
+        if (hungUp_) return kHangupKey;
+        waitForInput();
+    }
+}
+
+KeyWord Screen::readKeyOrClick() {
+    for (;;) {
+        if (auto key = serveKey(true)) return *key;
+        if (mouse_.clickReady()) return mouse_.takeClick().key;
+        if (hungUp_) return kHangupKey;
+        waitForInput();
+    }
+}
+
+std::optional<KeyWord> Screen::serveKey(bool take) {
+    if (hook_) return hook_->serveKey(take, ring_);
+    return take ? ring_.takeKey() : ring_.peekKey();
+}
+
+KeyboardHook* Screen::setKeyboardHook(KeyboardHook* hook) {
+    KeyboardHook* previous = hook_;
+    hook_ = hook;
+    return previous;
+}
+
+int Screen::addTickHook(std::function<void()> hook) {
+    int id = nextTickId_++;
+    tickHooks_.push_back(TickHook{id, std::move(hook)});
+    return id;
+}
+
+void Screen::removeTickHook(int id) {
+    std::erase_if(tickHooks_, [id](const TickHook& tick) { return tick.id == id; });
+}
+
+void Screen::runDueTicks() {
+    std::chrono::milliseconds now = time_.now();
+    if (now < nextTick_) return;
+    nextTick_ = now + kTickInterval; // a late tick is not caught up
+    ++ticks_;
+    // A hook may add or remove hooks: run those present now, by id.
+    std::vector<int> ids;
+    for (const TickHook& tick : tickHooks_)
+        ids.push_back(tick.id);
+    for (int id : ids) {
+        auto it = std::find_if(tickHooks_.begin(), tickHooks_.end(),
+                               [id](const TickHook& tick) { return tick.id == id; });
+        if (it == tickHooks_.end()) continue;
+        std::function<void()> hook = it->hook; // the hook may remove itself while it runs
+        hook();
+    }
+}
+
+void Screen::flush() {
+    if (tooSmall_) {
+        CellBuffer message(rows());
+        buildTooSmallFrame(message);
+        CursorState hidden{1, 1, CursorKind::Hidden};
+        if (everShown_ && message == shown_ && hidden == shownCursor_) return;
+        terminal_.present(message, hidden);
+        shown_ = message;
+        shownCursor_ = hidden;
+        everShown_ = true;
+        return;
+    }
+    CursorState cursor = cursor_;
+    if (!cells_.contains(cursor.row, cursor.column)) cursor = {1, 1, CursorKind::Hidden};
+    if (everShown_ && cells_ == shown_ && cursor == shownCursor_) return;
+    terminal_.present(cells_, cursor);
+    shown_ = cells_;
+    shownCursor_ = cursor;
+    everShown_ = true;
+}
+
+void Screen::buildTooSmallFrame(CellBuffer& frame) const {
+    // Short lines, so that even a narrow terminal shows the whole message.
+    const std::string lines[] = {
+        "BRASK needs a",
+        "terminal of at",
+        "least 80 x 25.",
+        "Now: " + std::to_string(terminalSize_.columns) + " x " +
+            std::to_string(terminalSize_.rows),
+    };
+    frame.clear(Cell{' ', kNormalAttr});
+    int row = 1;
+    for (const std::string& line : lines) {
+        for (int i = 0; i < static_cast<int>(line.size()) && i < frame.columns(); ++i)
+            frame.at(row, i + 1) = Cell{static_cast<std::uint8_t>(line[i]), kNormalAttr};
+        ++row;
+    }
+}
+
+void Screen::waitForInput() {
+    flush();
+    std::chrono::milliseconds now = time_.now();
+    std::chrono::milliseconds timeout =
+        std::clamp(nextTick_ - now, std::chrono::milliseconds{0}, kTickInterval);
+    if (!hungUp_) {
+        if (std::optional<InputEvent> event = terminal_.waitInput(timeout)) takeEvent(*event);
+    }
+    runDueTicks();
+    flush(); // a resize or a tick may have changed what is shown
+}
+
+void Screen::takeEvent(const InputEvent& event) {
+    if (const auto* key = std::get_if<KeyEvent>(&event)) {
+        if (!tooSmall_) ring_.push(key->key); // keys typed blind are not taken
+    } else if (const auto* mouse = std::get_if<MouseEvent>(&event)) {
+        if (tooSmall_ || !mousePresent_) return;
+        MouseEvent limited = *mouse;
+        limited.column = std::clamp(limited.column, 1, kColumns);
+        limited.row = std::clamp(limited.row, 1, rows());
+        mouse_.onEvent(limited);
+    } else if (const auto* shift = std::get_if<ShiftEvent>(&event)) {
+        shift_ = static_cast<std::uint8_t>((shift_ & kShiftInsert) | (shift->shiftFlags & 0x7F));
+    } else if (const auto* resize = std::get_if<ResizeEvent>(&event)) {
+        bool wasSmall = tooSmall_;
+        applySize(resize->size);
+        if (wasSmall && !tooSmall_) everShown_ = false; // show the whole screen again
+    } else if (std::holds_alternative<HangupEvent>(event)) {
+        if (hungUp_) return;
+        hungUp_ = true;
+        if (hangupHandler_) hangupHandler_();
+    }
+}
+
+} // namespace brask
