@@ -260,10 +260,12 @@ CaseOutcome runCase(const fs::path& caseDir, const CaseProgram& program,
     }
     outcome.passed = report.empty();
     std::error_code ignored;
-    if (outcome.passed)
+    if (outcome.passed) {
         fs::remove_all(*workDir, ignored);
-    else
+    } else {
+        outcome.keptWorkDir = *workDir;
         report += "(the work directory is kept: " + workDir->string() + ")\n";
+    }
     return outcome;
 }
 

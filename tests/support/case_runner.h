@@ -48,6 +48,7 @@ struct CaseOutcome {
     bool passed = false;
     std::string report; // what differed, empty when passed
     int exitCode = 0;
+    std::filesystem::path keptWorkDir; // a failed case keeps its work directory for a look
 };
 
 bool updatingCases();

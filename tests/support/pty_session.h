@@ -6,6 +6,7 @@
 #pragma once
 
 #include "screen/cell_buffer.h"
+#include "screen/key_encoder.h"
 #include "screen/terminal.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +34,6 @@ struct PtyOptions {
     ScreenSize size{80, 25};
     std::chrono::milliseconds deadline{10000}; // for every wait
 };
-
-enum class MouseButton { Left = 0, Middle = 1, Right = 2 };
 
 class PtySession {
 public:
