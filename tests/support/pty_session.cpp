@@ -36,7 +36,7 @@ using namespace std::chrono_literals;
 constexpr auto kDrainGrace = 200ms;
 // A lone Esc is only an Esc once the program's decoder has waited for a
 // following byte.
-constexpr auto kEscPause = 80ms;
+constexpr auto kEscPause = 100ms;
 
 int onSetTermProp(VTermProp prop, VTermValue* value, void* user) {
     auto* session = static_cast<PtySession*>(user);
@@ -246,7 +246,9 @@ void PtySession::sendBytes(std::string_view bytes) {
 void PtySession::sendKey(KeyWord key) {
     std::string bytes = encodeKey(key);
     writeAll(bytes);
-    if (bytes == "\x1b") {
+    // A lone Esc, and an Alt key (ESC and one character: Alt-[ and Alt-O would otherwise start a
+    // sequence with what follows), must stand alone, as a person's typing does.
+    if (!bytes.empty() && bytes[0] == '\x1b' && bytes.size() <= 2) {
         auto until = Clock::now() + kEscPause;
         while (Clock::now() < until)
             pump(5ms);

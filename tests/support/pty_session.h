@@ -45,7 +45,8 @@ public:
     // Starts the program; fails when the pty cannot be made (a failed exec shows as exit code 127).
     testing::AssertionResult start(PtyOptions options);
 
-    // Input. Key names as in "<F9>x<AltX>"; after a lone Esc the program's Esc pause is let pass.
+    // Input. Key names as in "<F9>x<AltX>"; after a lone Esc or an Alt key the harness lets the
+    // program's Esc pause pass.
     testing::AssertionResult sendKeys(std::string_view names);
     void sendKey(KeyWord key);
     void sendBytes(std::string_view bytes);
