@@ -141,9 +141,7 @@ void TextMemo::ScrollBy(int n) {
     topLineStart = LineStart(topLine);
     setCache(keepLine, keepStart);
     int moved = target - old;
-    int oldLeft = leftColumn;
-    KeepCursorInView(); // only the horizontal view can change here: the caller keeps the line
-    if (leftColumn != oldLeft) redrawAll = true;
+    keepColumnInView(); // the caller moves the cursor line if it left the window
     if (options & efNoRedraw) return;
     int height = WindowHeight();
     if (redrawAll || std::abs(moved) > height) {
@@ -178,7 +176,7 @@ void TextMemo::UpdateIndicators() {
     shownColumn = column;
 }
 
-void TextMemo::KeepCursorInView() {
+void TextMemo::keepColumnInView() {
     windowWidth = static_cast<std::uint8_t>(std::clamp(interior().width(), 1, 255));
     if (column > maxLineLength + 1) column = static_cast<std::uint8_t>(maxLineLength + 1);
     if (column == 0) column = 255; // a wrap-around from 255
@@ -189,6 +187,10 @@ void TextMemo::KeepCursorInView() {
         leftColumn = static_cast<std::uint8_t>(column - 1);
         redrawAll = true;
     }
+}
+
+void TextMemo::KeepCursorInView() {
+    keepColumnInView();
     int height = WindowHeight();
     if (currentLine > topLine + height - 1) {
         SetTopLine(currentLine - (height - 1), false);

@@ -155,9 +155,11 @@ void TextMemo::splitLongLine(int n, int limit) {
             break;
         }
     }
-    ++maxLines; // the loader's own split may pass the line limit by one
+    // The loader's own split may pass the line limit by one (counted apart from maxLines,
+    // which may already be the largest 16-bit value).
+    extraLines = 1;
     InsertLineBreak(n, splitColumn);
-    --maxLines;
+    extraLines = 0;
     if (!lastEditOk) return;
     if (!(options & efNoRedraw)) ReportBufferError(kErrLineTooLong);
     redrawAll = true;
@@ -251,7 +253,7 @@ bool TextMemo::RoomFor(long n) {
 }
 
 bool TextMemo::LineLimitReached() {
-    if (lineCount < maxLines) return false;
+    if (lineCount < maxLines + extraLines) return false;
     ReportBufferError(kErrLineLimitReached);
     lastEditOk = false;
     return true;

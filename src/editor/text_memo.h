@@ -143,6 +143,8 @@ public:
     // The current line is longer than the line copy because there was no room to split it:
     // only its first 255 characters are in lineText, and writing back replaces only those.
     bool lineUnsplit = false;
+    // Lines allowed beyond maxLines for the duration of one operation (the loader's split).
+    int extraLines = 0;
 
 protected:
     virtual EditorOptions internalOptions() const { return kMemoInternalOptions; }
@@ -164,6 +166,8 @@ protected:
     // The text drawn for line n: the line copy for the current line, else the buffer's.
     std::string lineForDrawing(int n);
     void scrollArea(int n);
+    // The horizontal part of keeping the cursor in view.
+    void keepColumnInView();
 
 private:
     std::unique_ptr<std::uint8_t[]> ownBuffer_;
