@@ -1,0 +1,167 @@
+// Reformatting to the right margin: a paragraph (Ctrl-B) or the whole text (Ctrl-K G). Lines
+// longer than the margin are wrapped; a following line of the same paragraph is joined when its
+// first word fits. A paragraph ends at an empty line, at a line of blanks and, with indented
+// paragraphs, at a line that begins with a blank. Output is suppressed and the line limit
+// lifted while it runs; the limit is checked once at the end.
+#include "editor/commands_support.h"
+
+#include <algorithm>
+#include <string>
+
+namespace brask {
+
+namespace {
+
+// Screen output off and the line limit raised for the duration of a reformat.
+class BulkEdit {
+public:
+    explicit BulkEdit(TextEditor& e)
+        : e_(e), quiet_(e.options & efNoRedraw), maxLines_(e.maxLines) {
+        e.options |= efNoRedraw;
+        e.maxLines = kMaxLines;
+    }
+    ~BulkEdit() {
+        e_.options = (e_.options & ~efNoRedraw) | quiet_;
+        e_.maxLines = maxLines_;
+    }
+    BulkEdit(const BulkEdit&) = delete;
+    BulkEdit& operator=(const BulkEdit&) = delete;
+
+private:
+    TextEditor& e_;
+    EditorOptions quiet_;
+    std::int16_t maxLines_;
+};
+
+// Calls the status hook whenever the current line reaches a multiple of 16 (whole text only).
+struct Progress {
+    bool report = false;
+    int lastLine = 0;
+    void note(TextEditor& e) {
+        if (!report || e.currentLine % 16 != 0 || e.currentLine == lastLine) return;
+        lastLine = e.currentLine;
+        e.UpdateStatus();
+    }
+};
+
+// How the line after the current one continues the paragraph.
+struct NextLine {
+    bool newParagraph = false;
+    bool mayJoin = false;
+    int blanks = 0; // leading blanks
+};
+
+NextLine lookAtNext(TextEditor& e) {
+    NextLine next;
+    std::string line = e.GetLine(e.currentLine + 1);
+    std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos) { // empty, or blanks only
+        next.newParagraph = true;
+        return next;
+    }
+    next.blanks = static_cast<int>(first);
+    if (next.blanks > 0) {
+        next.newParagraph = (e.options & efIndentedParagraphs) != 0;
+        next.mayJoin = !next.newParagraph;
+        return next;
+    }
+    std::size_t wordEnd = std::min(line.find(' '), line.size());
+    next.mayJoin = e.LineTextLength() + static_cast<int>(wordEnd) <= e.rightMargin;
+    return next;
+}
+
+// Appends the next line to the current one with one blank between them.
+bool joinNext(TextEditor& e, const NextLine& next) {
+    if (next.blanks == 0) {
+        if (!e.RoomFor(1)) return false;
+        e.lineText.push_back(' ');
+    }
+    e.FlushLine(false);
+    int n = e.currentLine + 1;
+    if (next.blanks > 1) {
+        int drop = next.blanks - 1;
+        e.AdjustForInsert(n, 1, -drop);
+        e.ShiftText(e.LineStart(n), -drop);
+        e.options |= efModified;
+        e.textChanged = true;
+    }
+    e.JoinLine(n);
+    e.LoadLine(e.currentLine, false);
+    e.TrimLine();
+    return true;
+}
+
+// Wraps the current line until it fits the margin; false when a line break was refused.
+bool wrapLongLine(TextEditor& e, Progress& progress) {
+    while (e.LineTextLength() > std::max<int>(e.rightMargin, 1)) {
+        if (!wrapCurrentLine(e, false)) return e.LineTextLength() <= e.rightMargin;
+        progress.note(e);
+    }
+    return true;
+}
+
+// The paragraph at the cursor; ends on the line after it (or on the last line).
+void reformatLines(TextEditor& e, Progress& progress) {
+    if (e.LineTextLength() == 0) {
+        if (e.currentLine < e.lineCount) e.GotoLine(e.currentLine + 1, true);
+        return;
+    }
+    while (e.currentLine < e.lineCount && e.lastEditOk) {
+        if (!wrapLongLine(e, progress) || e.currentLine >= e.lineCount) break;
+        NextLine next = lookAtNext(e);
+        if (next.newParagraph) break;
+        if (next.mayJoin) {
+            if (!joinNext(e, next)) break;
+            continue;
+        }
+        e.GotoLine(e.currentLine + 1, true);
+        e.column = 1;
+        progress.note(e);
+    }
+    wrapLongLine(e, progress);
+    if (e.currentLine < e.lineCount) e.GotoLine(e.currentLine + 1, true);
+    progress.note(e);
+}
+
+void finish(TextEditor& e) {
+    setEntryColumn(e, e.LineTextLength() + 1);
+    e.leftColumn = 0;
+    e.redrawAll = true;
+}
+
+} // namespace
+
+void reformatParagraph(TextEditor& e) {
+    if (e.LineTextLength() == 0) {
+        if (e.currentLine < e.lineCount) e.GotoLine(e.currentLine + 1, true);
+        return;
+    }
+    Progress progress;
+    {
+        BulkEdit bulk(e);
+        reformatLines(e, progress);
+        finish(e);
+    }
+    e.CheckLineLimit();
+}
+
+void reformatAll(TextEditor& e) {
+    e.FlushLine(true);
+    if (e.textLength <= 1) return;
+    Progress progress{true};
+    {
+        BulkEdit bulk(e);
+        textStart(e);
+        while (e.currentLine < e.lineCount) {
+            int before = e.currentLine;
+            reformatLines(e, progress);
+            if (e.currentLine <= before) break; // no progress: nothing more can change
+        }
+        // A last paragraph of one line is reached only by the move to it: wrap it too.
+        wrapLongLine(e, progress);
+        finish(e);
+    }
+    e.CheckLineLimit();
+}
+
+} // namespace brask

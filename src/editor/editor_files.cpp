@@ -1,0 +1,204 @@
+// File reading and writing of an editor: ReadFile loads a whole file as the new text (a missing
+// file starts an empty text under its name), WriteFile saves the text through the safe save
+// after the optional backup, and the file commands of the key table (edit another file, save,
+// save as, save and leave, save and edit another) are built on them.
+#include "editor/editor_files.h"
+
+#include "editor/text_editor.h"
+#include "platform/dos_error.h"
+#include "platform/file_ops.h"
+#include "platform/safe_save.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace brask {
+
+namespace {
+
+constexpr std::string_view kPathNotFound = "Path not found";
+constexpr std::string_view kUnableToOpen = "Unable to open file";
+constexpr std::string_view kTooLarge = "File too large to edit";
+constexpr std::string_view kReadError = "Error reading file";
+constexpr std::string_view kCloseError = "Error closing file";
+constexpr std::string_view kWriteError = "Error writing to file";
+constexpr std::string_view kTruncated = "File truncated";
+
+// A file's bytes, read up to one byte more than the buffer can take, so that a file that does
+// not fit is known without reading all of it.
+struct RawFile {
+    std::string bytes;
+    long size = 0;
+    int closeError = 0;
+};
+
+int readRaw(DosFile& file, std::size_t maxBytes, RawFile& raw) {
+    raw.bytes.resize(maxBytes);
+    std::size_t got = 0;
+    if (int error = file.read(raw.bytes.data(), maxBytes, got)) return error;
+    raw.bytes.resize(got);
+    std::int64_t size = 0;
+    if (file.size(size) != dosOk) size = 0; // a pipe or device: what was read counts
+    raw.size = static_cast<long>(std::max<std::int64_t>(size, static_cast<std::int64_t>(got)));
+    raw.closeError = file.close();
+    return dosOk;
+}
+
+} // namespace
+
+bool FileExists(std::string_view name) {
+    return fileExists(std::string(name));
+}
+
+void MakeBackup(std::string_view name) {
+    (void)makeBackup(std::string(name));
+}
+
+FittedText FitFileToBuffer(std::string_view fileBytes, std::size_t limit, bool truncate) {
+    FittedText fitted;
+    fitted.style = detectLineEnds(fileBytes);
+    if (bufferTextSize(fileBytes, fitted.style) <= limit) {
+        fitted.text = toBufferText(fileBytes, fitted.style);
+        return fitted;
+    }
+    fitted.tooLarge = true;
+    if (!truncate) return fitted;
+    fitted.truncated = true;
+    fitted.text = toBufferText(fileBytes.substr(0, limit), fitted.style);
+    std::size_t cut = limit;
+    // A line end made from one LF must not be cut in two: its CR would become text.
+    if (fitted.style == LineEndStyle::linuxText && fitted.text.size() > limit &&
+        fitted.text[limit - 1] == '\r' && fitted.text[limit] == '\n')
+        --cut;
+    fitted.text.resize(std::min(cut, fitted.text.size()));
+    return fitted;
+}
+
+// ---- Reading ------------------------------------------------------------------------------
+
+void TextEditor::ReadFile(std::string_view name, long& size, ErrorCode errorBase) {
+    size = 0;
+    if (GetLastError() != 0) return;
+    std::string path(name);
+    const std::size_t limit = bufferSize - 3u;
+    FittedText fitted; // a missing file gives the empty new text of a Linux file
+    DosFile file;
+    int error = file.open(path, OpenMode::read);
+    if (error == dosPathNotFound) return GotError(errorBase + kErrPathNotFound, kPathNotFound);
+    if (error != dosOk && error != dosFileNotFound)
+        return GotError(static_cast<ErrorCode>(errorBase + error), kUnableToOpen);
+    if (error == dosOk) {
+        path = file.name(); // the name the file was found under
+        RawFile raw;
+        if (int readError = readRaw(file, limit + 1, raw))
+            return GotError(static_cast<ErrorCode>(readError), kReadError);
+        size = raw.size;
+        fitted = FitFileToBuffer(raw.bytes, limit, options & efTruncateLarge);
+        if (fitted.tooLarge && !fitted.truncated)
+            return GotError(errorBase + kErrFileTooLarge, kTooLarge);
+        if (fitted.truncated)
+            GotError(kErrFileTruncated, kTruncated);
+        else if (raw.closeError != 0 && raw.size > 0)
+            GotError(static_cast<ErrorCode>(kErrDosBase + raw.closeError), kCloseError);
+        if (GetLastError() != 0) return;
+    }
+    std::size_t n = fitted.text.size();
+    std::memcpy(text, fitted.text.data(), n);
+    if (n == 0 || text[n - 1] != kCtrlZ) text[n] = kCtrlZ;
+    fileName = path;
+    lineEnds = fitted.style;
+    ResetText();
+    options |= efNameChanged;
+}
+
+// ---- Writing ------------------------------------------------------------------------------
+
+void TextEditor::WriteFile() {
+    if (fileName.empty()) return;
+    if (options & efMakeBackups) MakeBackup(fileName);
+    std::size_t length = textLength - ((options & efNoEofMark) ? 1u : 0u);
+    std::string_view bytes(reinterpret_cast<const char*>(text), length);
+    if (int error = writeTextFile(fileName, bytes, lineEnds)) {
+        // The safe save reports one DOS error for the whole save; a full or failing disk is a
+        // write error, anything else means the file could not be opened or replaced.
+        std::string_view message = error == dosWriteFault ? kWriteError : kUnableToOpen;
+        GotError(static_cast<ErrorCode>(kErrDosBase + error), message);
+        return;
+    }
+    options &= ~efModified;
+    textChanged = false;
+}
+
+// ---- File commands ------------------------------------------------------------------------
+
+namespace {
+constexpr std::uint16_t kPromptNewFile = 39004;
+constexpr std::uint16_t kPromptSaveChanged = 39008;
+constexpr std::uint16_t kPromptWriteTo = 39009;
+
+// Edits another file in this editor, asking first whether a modified text is to be saved.
+void editAnotherFile(TextEditor& editor) {
+    bool discard = false;
+    if (editor.options & efModified) {
+        int answer = editor.PromptYesNo(kPromptSaveChanged, "File modified. Save it?", true, false);
+        if (answer == kAnswerQuit) return;
+        if (answer == kAnswerYes) {
+            editor.FlushLine(true);
+            editor.WriteFile();
+            editor.UpdateStatus();
+            // A save that failed keeps the text: it is not given up for another file.
+            if (editor.GetLastError() != 0 || (editor.options & efModified)) return;
+        } else {
+            discard = true;
+        }
+    }
+    std::string answer = editor.fileName;
+    if (!editor.PromptFileName(kPromptNewFile, "New file: ", answer, false, false) ||
+        answer.empty())
+        return;
+    if (answer == editor.fileName && !discard) return; // already being edited
+    long size = 0;
+    editor.ReadFile(answer, size, kErrDosBase);
+    if (editor.GetLastError() == 0) editor.LoadLine(editor.currentLine, true);
+}
+} // namespace
+
+bool TextEditor::DoFileCommand(Command command) {
+    if (command < CmdNewFile || command > CmdSaveNew) return false;
+    if (!hadFileName) return true; // an editor without a file (the error list) has none of them
+    switch (command) {
+    case CmdSaveFile:
+        FlushLine(true);
+        WriteFile();
+        break;
+    case CmdSaveAs: {
+        std::string answer = fileName;
+        if (!PromptFileName(kPromptWriteTo, "File to write to: ", answer, true, false) ||
+            answer.empty())
+            break;
+        fileName = answer;
+        FlushLine(true);
+        WriteFile();
+        options |= efNameChanged;
+        break;
+    }
+    case CmdSaveExit:
+        FlushLine(true);
+        WriteFile();
+        exitProcess = true; // the caller decides what a failed save means
+        break;
+    case CmdSaveNew:
+        FlushLine(true);
+        WriteFile();
+        if (GetLastError() != 0) break;
+        UpdateStatus();
+        editAnotherFile(*this);
+        break;
+    default:
+        editAnotherFile(*this);
+        break;
+    }
+    return true;
+}
+
+} // namespace brask
