@@ -18,7 +18,13 @@ protected:
         options.argv = {BRASK_PROBE_PATH};
         options.workDir = std::filesystem::temp_directory_path();
         ASSERT_TRUE(pty_.start(options));
-        ASSERT_TRUE(pty_.waitForText("Press keys or click"));
+        // The terminal is painted top to bottom: the last row is the end of the first picture.
+        std::string background;
+        for (int i = 0; i < 80; ++i)
+            background += "░";
+        ASSERT_TRUE(pty_.waitUntil([&] { return pty_.rowText(25) == background; },
+                                   "the first screen to be painted"));
+        ASSERT_TRUE(pty_.contains("Press keys or click")) << pty_.report();
     }
     PtySession pty_;
 };
@@ -37,7 +43,7 @@ TEST_F(ProbeOnPty, KeysArriveAsTheirKeyWords) {
         {"<AltF>", "Key   2100 <AltF>"},
         {"<^K>", "Key   250B <^K>"},
         {"<Esc>", "Key   011B <Esc>"},
-        {"<ShiftF5>", "Key   5800 <ShiftF5>"},
+        {"<ShF5>", "Key   5800 <ShF5>"},
     };
     int count = 0;
     for (const Row& row : rows) {
