@@ -3,16 +3,15 @@
 #pragma once
 
 #include "screen/attributes.h"
+#include "shell/menu_engine.h"
 #include "shell/menu_item_text.h"
 #include "shell/menu_tree.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace brask {
-
-class Menu;
-class Screen;
 
 // Item identifiers the shell refers to by name (the others are listed with the menu's data).
 constexpr std::uint32_t kMenuIdFile = 1;
@@ -48,5 +47,31 @@ MainMenuColours mainMenuColours(std::span<const std::uint8_t> elementColours,
 // Adds every bar entry, pull-down, item and separator of the main menu to a tree whose bar is
 // being built.
 void addMainMenuItems(MenuTree& tree, const MainMenuColours& colours);
+
+// What the main menu is built with besides its own data.
+struct MainMenuSetup {
+    MainMenuColours colours;
+    MenuCommands* commands = nullptr; // the menus' key table and command processor
+    KeyTable* shellKeys = nullptr;    // the shell's key table, searched after the menu's own
+    // The help routine, called with the highlighted item's identifier (the help viewer's topic).
+    std::function<void(std::uint16_t helpNumber)> showHelp;
+    MainMenuValuesProvider values; // the settings the setting items show
+};
+
+// The menu bar on row 1, columns 1 to 80.
+class MainMenu : public Menu {
+public:
+    // widgetColours is kept by reference and must outlive the menu.
+    MainMenu(Screen& screen, const ColourSet& widgetColours);
+    // buildMainMenu: the whole tree, options 0xEF, markers, routines and the command processor's
+    // keys (Alt-X gives 202; the shell keys come after the menu's own). 0 when built, else the
+    // status of the failed step, which the error routine has already been told.
+    std::uint16_t build(const MainMenuSetup& setup);
+};
+
+// The Screen Lines item: with one window, switches to the other line mode than the one active
+// now and records in extendedLines the mode really reached (a terminal too small for 43 rows
+// stays at 25). With two windows nothing happens and false is returned; true otherwise.
+bool toggleScreenLines(Screen& screen, int windowCount, bool& extendedLines, bool mouseEnabled);
 
 } // namespace brask

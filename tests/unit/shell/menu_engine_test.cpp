@@ -1,0 +1,262 @@
+// The main menu on a headless screen: keys and clicks read through its command processor, the
+// pull-downs as drawn (frames, separators, shadows, colours), help requests, and the screen given
+// back when levels close.
+#include "config/exe_config_block.h"
+#include "screen/headless_terminal.h"
+#include "screen/screen.h"
+#include "shell/menu_main.h"
+#include "shell/shell_key_table.h"
+#include "support/glyph_text.h"
+#include "support/screen_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace brask {
+namespace {
+
+constexpr KeyWord kUp = 0x4800, kDown = 0x5000, kLeft = 0x4B00, kRight = 0x4D00, kF1 = 0x3B00;
+constexpr KeyWord kEsc = 0x011B, kEnter = 0x1C0D, kAltF = 0x2100, kAltX = 0x2D00;
+
+KeyWord letter(char ch) {
+    return static_cast<KeyWord>(static_cast<std::uint8_t>(ch));
+}
+
+class MainMenuOnScreen : public ::testing::Test {
+protected:
+    MainMenuOnScreen()
+        : block(liveExeConfigBlock()), screen(terminal, time), commands(screen),
+          shellKeys(makeShellKeyTable()), menu(screen, block.widgetColours) {
+        screen.detectScreen();
+        // Something to cover, so that giving back the screen can be seen.
+        screen.fillRect(1, 1, 80, 25, 'x', 0x02);
+        MainMenuSetup setup;
+        setup.colours = mainMenuColours(block.elementColours, block.elementMono);
+        setup.commands = &commands;
+        setup.shellKeys = &shellKeys;
+        setup.showHelp = [this](std::uint16_t number) { helpNumbers.push_back(number); };
+        setup.values = [this] { return values; };
+        status = menu.build(setup);
+        menu.disableItem(kMenuIdYourCode);
+        menu.disableItem(kMenuIdOtherPrograms);
+        commands.processor.SetCpOptions(cpMouse);
+    }
+
+    // Runs the menu's process over the keys; the script ending reads as Esc.
+    Command run(std::initializer_list<KeyWord> keys) {
+        for (KeyWord key : keys)
+            terminal.pushKey(key);
+        menu.Process();
+        return menu.lastCommand;
+    }
+    // Runs check the first time the script runs dry (the menu then waits for a key).
+    void onceIdle(std::function<void()> check) {
+        idleCheck = std::move(check);
+        terminal.setIdleHandler([this](HeadlessTerminal&) {
+            if (!idleCheck) return;
+            auto run = std::move(idleCheck);
+            idleCheck = nullptr;
+            run();
+        });
+    }
+    void click(int column, int row) {
+        terminal.push(MouseEvent{kButtonLeft, column, row});
+        terminal.push(MouseEvent{0, column, row});
+    }
+    std::string row(int r) const { return rowGlyphs(screen.cells(), r); }
+    // The glyphs of count cells from (r, c).
+    std::string cells(int r, int c, int count) const {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += cellGlyphText(screen.cells().at(r, c + i).ch);
+        return text;
+    }
+    std::uint8_t attrAt(int r, int c) const { return screen.cells().at(r, c).attr; }
+
+    const ExeConfigBlock& block;
+    HeadlessTerminal terminal;
+    ManualTime time;
+    Screen screen;
+    MenuCommands commands;
+    KeyTable shellKeys;
+    MainMenu menu;
+    MainMenuValues values;
+    std::vector<std::uint16_t> helpNumbers;
+    std::function<void()> idleCheck;
+    std::uint16_t status = 0xFFFF;
+};
+
+TEST_F(MainMenuOnScreen, FilePullDownWithLoadHighlighted) {
+    ASSERT_EQ(status, 0);
+    menu.preselect(kMenuIdLoad);
+    menu.drawMenu();
+    const char* expected[] = {
+        "  ►File◄    Edit     Code    Link     Run    Debug     Options    Macros        ",
+        "xx┌──────────────────────┐xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+        "xx│ Save              F2 │xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+        "xx│ Load              F3 │xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+        "xx│ Pick          Alt-F3 │xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+        "xx│ Last File     Alt-F6 │xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+        "xx│ Change Dir           │xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+        "xx│ Write To             │xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+        "xx│ New                  │xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+        "xx│ Directory            │xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+        "xx│ Close Window      F5 │xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+        "xx│ Open Window       F6 │xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+        "xx│ Zoom Window       F9 │xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+        "xx├──────────────────────┤xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+        "xx│ Oper. System  Alt-Z  │xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+        "xx├──────────────────────┤xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+        "xx│ Quit          Alt-X  │xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+        "xx└──────────────────────┘xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+        "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+    };
+    for (int r = 1; r <= 19; ++r)
+        EXPECT_EQ(row(r), expected[r - 1]) << "row " << r;
+
+    // Bar: text 1F, the highlighted entry with its markers 60, first letters 5E.
+    EXPECT_EQ(attrAt(1, 1), 0x1F);
+    for (int c = 3; c <= 8; ++c)
+        EXPECT_EQ(attrAt(1, c), 0x60) << c;
+    EXPECT_EQ(attrAt(1, 13), 0x5E); // E of Edit
+    EXPECT_EQ(attrAt(1, 14), 0x1F);
+    // Pull-down: frame and items 70, hot letters 7E, the highlighted item whole in 4E.
+    EXPECT_EQ(attrAt(2, 3), 0x70);
+    EXPECT_EQ(attrAt(14, 3), 0x70);
+    EXPECT_EQ(attrAt(3, 5), 0x7E); // S of Save
+    EXPECT_EQ(attrAt(3, 6), 0x70);
+    EXPECT_EQ(attrAt(11, 12), 0x7E); // the i of Close Window
+    for (int c = 4; c <= 25; ++c)
+        EXPECT_EQ(attrAt(4, c), 0x4E) << c;
+    // The shadow keeps the characters under it and recolours them in widget pair 4.
+    EXPECT_EQ(attrAt(3, 27), 0x08);
+    EXPECT_EQ(attrAt(18, 28), 0x08);
+    EXPECT_EQ(attrAt(19, 5), 0x08);
+    EXPECT_EQ(attrAt(19, 4), 0x02);
+    EXPECT_EQ(attrAt(2, 27), 0x02);
+}
+
+TEST_F(MainMenuOnScreen, TypedLetterChoosesThroughTheKeyTable) {
+    menu.preselect(kMenuIdLoad);
+    EXPECT_EQ(run({letter('i')}), CmdNewLine);
+    EXPECT_EQ(menu.chosenIdentifier(), 56u);
+    EXPECT_EQ(row(4),
+              "xx│ Load              F3 │xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
+    EXPECT_EQ(attrAt(11, 4), 0x4E); // Close Window now highlighted
+    EXPECT_EQ(attrAt(4, 4), 0x70);
+}
+
+TEST_F(MainMenuOnScreen, EscClosesOneLevelAtATimeAndGivesTheScreenBack) {
+    menu.preselect(50);
+    menu.drawMenu();
+    EXPECT_EQ(cells(8, 57, 22), "┌────────────────────┐"); // Editor Options' frame
+    EXPECT_EQ(run({kEsc}), CmdQuit);                       // the script runs dry: Esc from then on
+    // The first Esc gave back the screen under Editor Options, the second under Options.
+    for (int r = 2; r <= 19; ++r)
+        EXPECT_EQ(row(r), std::string(80, 'x')) << r;
+    EXPECT_EQ(menu.navigator().openLevels().size(), 1u);
+
+    menu.preselect(50);
+    terminal.pushKey(kEsc);
+    terminal.pushKey(kEsc);
+    terminal.pushKey(kEsc);
+    terminal.pushKey(kEnter); // never read: the third Esc ends the process
+    menu.Process();
+    EXPECT_EQ(menu.lastCommand, CmdQuit);
+    EXPECT_TRUE(terminal.pending());
+    menu.closeMenu();
+    EXPECT_EQ(row(1), std::string(80, 'x'));
+}
+
+TEST_F(MainMenuOnScreen, RightFromOptionsOpensMacrosThenFile) {
+    menu.preselect(210);
+    terminal.pushKey(kRight);
+    onceIdle([this] {
+        // After the first Right: Macros is open and Options' place is given back.
+        EXPECT_EQ(cells(3, 66, 14), "│ Load       │");
+        EXPECT_EQ(cells(3, 56, 10), "xxxxxxxxxx");
+        terminal.pushKey(kRight);
+        terminal.pushKey(kEnter);
+    });
+    EXPECT_EQ(run({}), CmdNewLine);
+    EXPECT_EQ(menu.chosenIdentifier(), kMenuIdSave);
+}
+
+TEST_F(MainMenuOnScreen, DisabledLabelsAreDrawnDisabledAndSkipped) {
+    menu.preselect(208);
+    EXPECT_EQ(run({kUp, kDown, kDown, kDown, kEnter}), CmdNewLine);
+    EXPECT_EQ(menu.chosenIdentifier(), 70u); // Edit Programs, Run, Parameters, Program 1
+    EXPECT_EQ(attrAt(3, 40), 0x78);          // " Your Code:" whole in the disabled pair
+    EXPECT_EQ(attrAt(3, 41), 0x78);
+    EXPECT_EQ(cells(8, 39, 19), "  Other Programs:  ");
+    menu.preselect(208);
+    EXPECT_EQ(run({letter(' '), kEnter}), CmdNewLine); // the blank is refused, Enter takes Run
+    EXPECT_EQ(menu.chosenIdentifier(), 208u);
+}
+
+TEST_F(MainMenuOnScreen, ClickOnABarEntryOpensItsPullDownAndOutsideEnds) {
+    menu.drawMenu();
+    click(23, 1); // Code
+    onceIdle([this] {
+        EXPECT_EQ(cells(3, 21, 24), "│ Compile       Alt-F9 │");
+        click(60, 20);
+    });
+    EXPECT_EQ(run({}), CmdMouse);
+    EXPECT_EQ(menu.chosenIdentifier(), 206u);
+    click(12, 9); // New in the File pull-down
+    menu.preselect(kMenuIdLoad);
+    EXPECT_EQ(run({}), CmdNewLine);
+    EXPECT_EQ(menu.chosenIdentifier(), 6u);
+}
+
+TEST_F(MainMenuOnScreen, HelpAsksForTheHighlightedItem) {
+    menu.preselect(kMenuIdSave);
+    terminal.pushKey(kF1);
+    terminal.push(MouseEvent{kButtonLeft, 40, 20});
+    terminal.push(MouseEvent{kButtonLeft | kButtonRight, 40, 20});
+    terminal.push(MouseEvent{0, 40, 20});
+    terminal.pushKey(kDown);
+    terminal.pushKey(kF1);
+    EXPECT_EQ(run({}), CmdQuit);
+    EXPECT_EQ(helpNumbers, (std::vector<std::uint16_t>{3, 3, 205}));
+}
+
+TEST_F(MainMenuOnScreen, ShellKeysAndAltXEndTheProcess) {
+    menu.preselect(kMenuIdSave);
+    EXPECT_EQ(run({kAltF}), 205);
+    EXPECT_EQ(run({kAltX}), 202);
+    EXPECT_EQ(run({0x3D00}), 213); // F3
+}
+
+TEST_F(MainMenuOnScreen, SettingItemsShowCurrentValues) {
+    values.smartTabs = true;
+    values.tabSize = 4;
+    values.wordWrap = true;
+    values.rightMargin = 132;
+    values.tallScreen = true;
+    values.makeBackups = false;
+    values.mouseEnabled = false;
+    values.externalPrograms = {"/usr/local/bin/list.sh -S", std::string(40, 'a') + "xyz",
+                               "make -C /src"};
+    menu.preselect(50);
+    menu.drawMenu();
+    const char* editorOptions[] = {
+        " Tabs:        Smart ", " Tab Size:        4 ", " Word Wrap:     Yes ",
+        " Right Margin:  132 ", " Screen Lines:43/50 ", " Make Backups:   No ",
+        " Mouse Enabled:  No ",
+    };
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(cells(9 + i, 58, 20), editorOptions[i]) << i;
+
+    menu.preselect(70);
+    menu.drawMenu();
+    EXPECT_EQ(cells(10, 39, 19), " list              ");
+    EXPECT_EQ(cells(11, 39, 19), " aaaaaaaaaaaaxyz   ");
+    EXPECT_EQ(cells(12, 39, 19), " make -C /src      ");
+}
+
+} // namespace
+} // namespace brask
