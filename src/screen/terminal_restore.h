@@ -1,0 +1,33 @@
+// Puts the terminal back the way it was found on every way out: a normal exit that skips the
+// terminal's teardown (atexit), and fatal signals, whose handler writes the saved restore bytes
+// with write(2), resets the tty modes and re-raises the signal. Also carries the signals that
+// wake the input wait: a window size change, and a request to end (hang-up, terminate,
+// interrupt), which the program hears as a hang-up so that it winds down in order; a second
+// request ends the process at once.
+#pragma once
+
+#include <string_view>
+#include <termios.h>
+
+namespace brask {
+
+// Saves what to write and which tty modes to set when the process dies. Replaces an earlier
+// arming; bytes beyond 1 KB are cut (the restore sequences are far shorter).
+void armTerminalRestore(int fd, std::string_view bytes, const termios* modes);
+// The terminal was restored in order: signals no longer touch it.
+void disarmTerminalRestore();
+// Writes the restore bytes and modes now, if armed, and disarms.
+void runTerminalRestore();
+
+// Installs the signal handlers (once per process).
+void installTerminalSignalHandlers();
+// A descriptor that becomes readable when one of the signals above arrived.
+int terminalWakeFd();
+// Drains the wake descriptor.
+void drainTerminalWake();
+// True once after each window size change.
+bool takeWindowChange();
+// True once after a request to end.
+bool takeStopRequest();
+
+} // namespace brask
