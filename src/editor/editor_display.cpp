@@ -28,6 +28,7 @@ std::vector<Cell> TextMemo::lineImage(std::string_view lineBytes) const {
 }
 
 void TextMemo::writeLineImage(const std::vector<Cell>& image, int n) {
+    if (!onScreen()) return; // a window that is not drawn must not paint over others
     int row = interior().top + n - topLine;
     for (int i = 0; i < windowWidth; ++i) {
         std::size_t at = static_cast<std::size_t>(leftColumn + i);
@@ -148,6 +149,7 @@ void TextMemo::ScrollBy(int n) {
         RedrawAll();
         return;
     }
+    if (!onScreen()) return;
     scrollArea(moved);
     int first = moved > 0 ? topLine + height - moved : topLine;
     for (int line = first; line < first + std::abs(moved); ++line)

@@ -51,6 +51,8 @@ bool TextEditor::ExecuteCommand(Command command) {
         return !hadFileName || DoFileCommand(command);
     }
     if (command == CmdMouse) return DoMouseCommand();
+    // The block commands (81..99 but for the case commands, 118) and search and replace
+    // (103..105) join here as groups of their own when they are built.
     return DoCursorCommand(command) || DoTypingCommand(command) || DoDeleteCommand(command) ||
            DoSettingCommand(command) || DoFormatCommand(command);
 }
