@@ -2,11 +2,11 @@
 // starting file: update mode writes the expectations, a rerun passes, a changed cell fails with
 // its row and column, and a bad script names its line.
 #include "support/case_runner.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 namespace brask {
 namespace {
@@ -31,24 +31,15 @@ int echoProgram(CaseSession& session) {
 
 class CaseRunnerTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("brask-runner-" + std::to_string(getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        setUpdatingCases(false);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { setUpdatingCases(false); }
     void write(const std::string& name, const std::string& text) {
-        std::ofstream(dir_ / name) << text;
+        writeFileBytes(scratch_ / name, text);
     }
     std::string read(const std::string& name) {
-        std::ifstream in(dir_ / name);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return readFileBytes(scratch_ / name).value_or("<missing>");
     }
-    fs::path dir_;
+    ScratchDir scratch_;
+    const fs::path& dir_ = scratch_.path();
 };
 
 TEST_F(CaseRunnerTest, UpdateWritesExpectationsThatThenPassAndCatchChanges) {

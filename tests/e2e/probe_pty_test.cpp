@@ -3,6 +3,7 @@
 // place in its colours, and Alt-X ends the program with the terminal given back as it was.
 #include "probe/probe_screen.h"
 #include "support/pty_session.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,12 @@ namespace {
 
 class ProbeOnPty : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { start({}); }
+    void start(std::vector<std::pair<std::string, std::optional<std::string>>> env) {
         PtyOptions options;
         options.argv = {BRASK_PROBE_PATH};
-        options.workDir = std::filesystem::temp_directory_path();
+        options.workDir = dir_.path();
+        options.env = std::move(env);
         ASSERT_TRUE(pty_.start(options));
         // The terminal is painted top to bottom: the last row is the end of the first picture.
         std::string background;
@@ -26,6 +29,7 @@ protected:
                                    "the first screen to be painted"));
         ASSERT_TRUE(pty_.contains("Press keys or click")) << pty_.report();
     }
+    ScratchDir dir_;
     PtySession pty_;
 };
 
@@ -101,6 +105,22 @@ TEST_F(ProbeOnPty, TheWindowIsDrawnWithItsFrameHeaderAndShadow) {
         EXPECT_EQ(pty_.attrAt(top, column), 0x3F) << column;
     }
     EXPECT_TRUE(pty_.altScreen());
+}
+
+class MonochromeProbeOnPty : public ProbeOnPty {
+protected:
+    void SetUp() override { start({{"NO_COLOR", "1"}}); }
+};
+
+TEST_F(MonochromeProbeOnPty, FramesAndHeadersTakeTheirMonochromeAttributes) {
+    int top = kProbeInterior.top - 1;
+    EXPECT_EQ(pty_.glyphAt(top, kProbeInterior.left - 1), U'╒');
+    EXPECT_EQ(pty_.attrAt(top, kProbeInterior.left - 1), 0x07) << pty_.report();
+    auto header = pty_.rowText(top).find("BRASK probe");
+    ASSERT_NE(header, std::string::npos);
+    int column = kProbeInterior.left + 24; // the 'B' of the centred header
+    EXPECT_EQ(pty_.glyphAt(top, column), U'B');
+    EXPECT_EQ(pty_.attrAt(top, column), 0x70);
 }
 
 TEST_F(ProbeOnPty, AltXEndsTheProgramAndGivesTheTerminalBack) {

@@ -3,13 +3,13 @@
 #include "support/case_runner.h"
 
 #include "support/key_script.h"
+#include "support/scratch_dir.h"
 #include "support/screen_grid.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <unistd.h>
@@ -22,17 +22,11 @@ namespace fs = std::filesystem;
 bool updateSwitch = false;
 
 std::optional<std::string> readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return readFileBytes(path);
 }
 
 bool writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out);
+    return writeFileBytes(path, text);
 }
 
 // A fresh directory for the run, removed again when the case passes.
