@@ -27,6 +27,12 @@ int tallRowsFor(int terminalRows) {
     return 0;
 }
 
+// Screen coordinates are bytes: a rectangle beyond them is a caller's mistake, refused rather
+// than allocated. Cells beyond the current screen inside it are saved as blanks.
+bool savableRect(int left, int top, int right, int bottom) {
+    return left >= 1 && top >= 1 && left <= right && top <= bottom && right <= 255 && bottom <= 255;
+}
+
 } // namespace
 
 TimeSource& systemTime() {
@@ -125,8 +131,10 @@ void Screen::writeFlexText(std::string_view text, int row, int column, const Fle
 }
 
 void Screen::writeAttr(int row, int column, int count, std::uint8_t attr) {
-    for (int i = 0; i < count; ++i)
-        if (cells_.contains(row, column + i)) cells_.at(row, column + i).attr = attr;
+    if (row < 1 || row > rows()) return;
+    int last = std::min(column + count - 1, kColumns);
+    for (int c = std::max(column, 1); c <= last; ++c)
+        cells_.at(row, c).attr = attr;
 }
 
 void Screen::fillRect(int left, int top, int right, int bottom, std::uint8_t ch,
@@ -158,7 +166,7 @@ std::string Screen::readRow(int count, int row, int column) const {
 
 bool Screen::saveRect(int left, int top, int right, int bottom, bool allocate,
                       SavedRect& buffer) const {
-    if (left < 1 || top < 1 || left > right || top > bottom) return false;
+    if (!savableRect(left, top, right, bottom)) return false;
     std::size_t size = static_cast<std::size_t>(right - left + 1) * (bottom - top + 1);
     if (allocate)
         buffer.cells.assign(size, Cell{});
@@ -175,8 +183,8 @@ bool Screen::saveRect(int left, int top, int right, int bottom, bool allocate,
 
 void Screen::restoreRect(int left, int top, int right, int bottom, bool release,
                          SavedRect& buffer) {
-    bool fits = left >= 1 && top >= 1 && left <= right && top <= bottom &&
-                buffer.width == right - left + 1 && buffer.height == bottom - top + 1 &&
+    bool fits = savableRect(left, top, right, bottom) && buffer.width == right - left + 1 &&
+                buffer.height == bottom - top + 1 &&
                 buffer.cells.size() >= static_cast<std::size_t>(buffer.width) * buffer.height;
     if (fits) {
         std::size_t i = 0;

@@ -83,6 +83,10 @@ TEST_F(ScreenServices, SaveAndRestoreRectRoundTrip) {
     SavedRect small;
     EXPECT_FALSE(screen.saveRect(1, 1, 10, 1, false, small)); // no room and not allowed to allocate
     EXPECT_FALSE(screen.saveRect(5, 1, 4, 1, true, small));   // empty rectangle
+    EXPECT_FALSE(screen.saveRect(1, 1, 100000, 100000, true, small)); // not a screen rectangle
+    EXPECT_TRUE(screen.saveRect(79, 25, 81, 26, true, small)); // the part off the screen: blanks
+    EXPECT_EQ(small.cells.size(), 6u);
+    EXPECT_EQ(small.cells[2].ch, ' ');
     SavedRect other;
     ASSERT_TRUE(screen.saveRect(1, 1, 2, 2, true, other));
     screen.restoreRect(1, 1, 3, 3, false, other); // a different size writes nothing
