@@ -57,6 +57,13 @@ public:
 
 private:
     bool directive(std::string_view line, std::string& error);
+    bool text(std::string_view rest, std::string& error);
+    bool repeat(std::string_view rest, std::string& error);
+    bool click(std::string_view rest, std::string& error);
+    bool mouse(std::string_view rest, std::string& error);
+    bool shift(std::string_view rest, std::string& error);
+    bool snapshot(std::string_view rest, std::string& error);
+    bool resize(std::string_view rest, std::string& error);
     bool addKeys(std::string_view line, int times, std::string& error);
     void addEvent(InputEvent event);
     void addStep(ScriptStep step);
@@ -85,79 +92,97 @@ bool ScriptReader::addKeys(std::string_view line, int times, std::string& error)
     return true;
 }
 
+bool ScriptReader::text(std::string_view rest, std::string& error) {
+    for (char32_t glyph : utf8Glyphs(rest)) {
+        auto key = plainKey(glyph);
+        if (!key) return error = "no key types \"" + std::string(rest) + "\"", false;
+        addEvent(KeyEvent{*key});
+    }
+    return true;
+}
+
+bool ScriptReader::repeat(std::string_view rest, std::string& error) {
+    int times = 0;
+    auto blank = rest.find(' ');
+    if (blank == rest.npos || !toInt(rest.substr(0, blank), times) || times < 1)
+        return error = "want !repeat COUNT KEYS", false;
+    return addKeys(rest.substr(blank + 1), times, error);
+}
+
+bool ScriptReader::click(std::string_view rest, std::string& error) {
+    std::istringstream args{std::string(rest)};
+    int column = 0, row = 0;
+    std::string buttons = "left", extra;
+    args >> column >> row >> buttons >> extra;
+    auto mask = buttonMask(buttons);
+    if (!mask || column < 1 || row < 1 || !extra.empty())
+        return error = "want !click COLUMN ROW [left|right|middle|left+right]", false;
+    addEvent(MouseEvent{*mask, column, row, false});
+    addEvent(MouseEvent{0, column, row, false});
+    return true;
+}
+
+bool ScriptReader::mouse(std::string_view rest, std::string& error) {
+    std::istringstream args{std::string(rest)};
+    int buttons = -1, column = 0, row = 0;
+    std::string extra;
+    args >> buttons >> column >> row >> extra;
+    if (buttons < 0 || buttons > 7 || column < 1 || row < 1 || !extra.empty())
+        return error = "want !mouse BUTTONS COLUMN ROW (buttons: 1 left, 2 right, 4 middle)", false;
+    addEvent(MouseEvent{static_cast<std::uint8_t>(buttons), column, row, false});
+    return true;
+}
+
+bool ScriptReader::shift(std::string_view rest, std::string& error) {
+    std::istringstream args{std::string(rest)};
+    std::uint8_t flags = 0;
+    for (std::string name; args >> name;) {
+        if (name == "ctrl")
+            flags |= kShiftCtrl;
+        else if (name == "alt")
+            flags |= kShiftAlt;
+        else if (name == "scroll")
+            flags |= kShiftScrollLock;
+        else if (name == "shift")
+            flags |= kShiftLeft;
+        else
+            return error = "unknown modifier \"" + name + "\"", false;
+    }
+    addEvent(ShiftEvent{flags});
+    return true;
+}
+
+bool ScriptReader::snapshot(std::string_view rest, std::string& error) {
+    auto name = trimmed(rest);
+    if (name.empty() || name.find_first_of(" /") != name.npos)
+        return error = "want !snapshot NAME (one word)", false;
+    addStep({ScriptStep::Kind::Snapshot, {}, std::string(name), {}, line_});
+    return true;
+}
+
+bool ScriptReader::resize(std::string_view rest, std::string& error) {
+    auto x = rest.find('x');
+    ScreenSize size;
+    if (x == rest.npos || !toInt(trimmed(rest.substr(0, x)), size.columns) ||
+        !toInt(trimmed(rest.substr(x + 1)), size.rows) || size.columns < 1 || size.rows < 1)
+        return error = "want !resize COLUMNSxROWS", false;
+    addStep({ScriptStep::Kind::Resize, {}, {}, size, line_});
+    return true;
+}
+
 bool ScriptReader::directive(std::string_view line, std::string& error) {
+    using Reader = bool (ScriptReader::*)(std::string_view, std::string&);
+    static constexpr std::pair<std::string_view, Reader> kDirectives[] = {
+        {"!text", &ScriptReader::text},     {"!repeat", &ScriptReader::repeat},
+        {"!click", &ScriptReader::click},   {"!mouse", &ScriptReader::mouse},
+        {"!shift", &ScriptReader::shift},   {"!snapshot", &ScriptReader::snapshot},
+        {"!resize", &ScriptReader::resize},
+    };
     auto space = line.find(' ');
     auto word = line.substr(0, space);
     auto rest = space == line.npos ? std::string_view{} : line.substr(space + 1);
-    std::istringstream args{std::string(rest)};
-    if (word == "!text") {
-        for (char32_t glyph : utf8Glyphs(rest)) {
-            auto key = plainKey(glyph);
-            if (!key) return error = "no key types \"" + std::string(rest) + "\"", false;
-            addEvent(KeyEvent{*key});
-        }
-        return true;
-    }
-    if (word == "!repeat") {
-        int times = 0;
-        auto blank = rest.find(' ');
-        if (blank == rest.npos || !toInt(rest.substr(0, blank), times) || times < 1)
-            return error = "want !repeat COUNT KEYS", false;
-        return addKeys(rest.substr(blank + 1), times, error);
-    }
-    if (word == "!click" || word == "!mouse") {
-        std::string first;
-        int column = 0, row = 0;
-        std::string buttons = "left";
-        if (word == "!mouse") args >> first;
-        args >> column >> row;
-        if (word == "!click") args >> buttons;
-        auto mask = word == "!click" ? buttonMask(buttons) : std::nullopt;
-        int raw = 0;
-        if (word == "!mouse" && toInt(first, raw) && raw >= 0 && raw <= 7)
-            mask = static_cast<std::uint8_t>(raw);
-        if (!mask || column < 1 || row < 1)
-            return error = word == "!click"
-                               ? "want !click COLUMN ROW [left|right|middle|left+right]"
-                               : "want !mouse BUTTONS COLUMN ROW",
-                   false;
-        addEvent(MouseEvent{*mask, column, row, false});
-        if (word == "!click") addEvent(MouseEvent{0, column, row, false});
-        return true;
-    }
-    if (word == "!shift") {
-        std::uint8_t flags = 0;
-        for (std::string name; args >> name;) {
-            if (name == "ctrl")
-                flags |= kShiftCtrl;
-            else if (name == "alt")
-                flags |= kShiftAlt;
-            else if (name == "scroll")
-                flags |= kShiftScrollLock;
-            else if (name == "shift")
-                flags |= kShiftLeft;
-            else
-                return error = "unknown modifier \"" + name + "\"", false;
-        }
-        addEvent(ShiftEvent{flags});
-        return true;
-    }
-    if (word == "!snapshot") {
-        auto name = trimmed(rest);
-        if (name.empty() || name.find_first_of(" /") != name.npos)
-            return error = "want !snapshot NAME (one word)", false;
-        addStep({ScriptStep::Kind::Snapshot, {}, std::string(name), {}, line_});
-        return true;
-    }
-    if (word == "!resize") {
-        auto x = rest.find('x');
-        ScreenSize size;
-        if (x == rest.npos || !toInt(trimmed(rest.substr(0, x)), size.columns) ||
-            !toInt(trimmed(rest.substr(x + 1)), size.rows) || size.columns < 1 || size.rows < 1)
-            return error = "want !resize COLUMNSxROWS", false;
-        addStep({ScriptStep::Kind::Resize, {}, {}, size, line_});
-        return true;
-    }
+    for (const auto& [name, reader] : kDirectives)
+        if (word == name) return (this->*reader)(rest, error);
     error = "unknown directive \"" + std::string(word) + "\"";
     return false;
 }
