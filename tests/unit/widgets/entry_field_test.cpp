@@ -5,6 +5,7 @@
 
 #include "screen/headless_terminal.h"
 #include "screen/key_names.h"
+#include "screen/screen_window.h"
 
 #include <gtest/gtest.h>
 
@@ -278,6 +279,13 @@ TEST_F(EntryFieldTest, WindowRelativePositionsAndOddSizes) {
     field.promptText("P: ", 25, 75, 300, 0, value); // length cut to 255, area to the screen
     EXPECT_EQ(row(25).substr(74, 6), "P: abc");
     EXPECT_EQ(value, "abc");
+
+    ScreenWindow box(screen, WindowRect{11, 8, 60, 9}, defaultWidgetColours(), kWinFramed);
+    ASSERT_TRUE(box.Select());
+    field.SetWindowRelative(true);
+    type("<Enter>");
+    field.promptText("W: ", 2, 1, 10, 0, value); // the second row of the window's interior
+    EXPECT_EQ(row(9).substr(10, 6), "W: abc");
 }
 
 } // namespace
