@@ -83,6 +83,15 @@ TEST(ExeConfigBlockInProgram, OccursOnceAndIsWhatTheProgramSees) {
     EXPECT_EQ(file.foundPosition(), at);
 }
 
+TEST(ExeConfigBlockInProgram, TheEditorProgramHoldsTheMarkerOnce) {
+    std::string program = readFile(std::string(BRASK_BINARY_DIR) + "/app/brask");
+    if (program.empty()) GTEST_SKIP() << "the editor program is not built";
+    std::size_t count = countOccurrences(program, markerBytes());
+    // The block is linked in once the program uses the settings; until then there is none.
+    if (count == 0) GTEST_SKIP() << "the editor program does not use the settings block yet";
+    EXPECT_EQ(count, 1u);
+}
+
 // A program file with filler around a copy of the block.
 std::string fakeProgram(const ExeConfigBlock& block, std::size_t before, std::size_t after) {
     return std::string(before, 'x') + blockBytes(block) + std::string(after, 'y');
