@@ -239,40 +239,56 @@ void EntryField::drawChoice(std::string_view prompt, const Area& area, char valu
     if (selected) screen.moveCursor(std::min(at, screen.columns()), area.row);
 }
 
+bool EntryField::choiceCommand(Command& command, KeyWord key, std::string_view allowed, char& shown,
+                               char original) {
+    EntryAction action = entryAction(command);
+    if (action == EntryAction::literal) {
+        key = readLiteral();
+        action = charCode(key) != 0 ? EntryAction::type : EntryAction::ignore;
+    }
+    switch (action) {
+    case EntryAction::type: {
+        std::uint8_t ch = convertCase(charCode(key));
+        if (allowed.find(static_cast<char>(ch)) == std::string_view::npos) {
+            editor_.screen().bell();
+            return false;
+        }
+        shown = static_cast<char>(ch);
+        if (!(switches_ & fsEndOnValidChoice)) return false;
+        command = CmdNewLine; // the first valid key ends the edit as Enter
+        return true;
+    }
+    case EntryAction::toggleInsert:
+        editor_.setInsertMode(!editor_.insertMode());
+        return false;
+    case EntryAction::help:
+        editor_.requestHelp();
+        return false;
+    case EntryAction::restore:
+        shown = original;
+        return false;
+    case EntryAction::cancel:
+    case EntryAction::finish:
+        return true;
+    default:
+        return false; // cursor and delete commands have nothing to act on
+    }
+}
+
 Command EntryField::promptChoice(std::string_view prompt, int row, int column,
                                  std::string_view allowed, char& value) {
     const Area area = place(prompt, row, column, 1);
     const CursorState cursor = editor_.screen().saveCursor();
     char shown = value;
     editor_.showInsertMode();
-    for (;;) {
+    Command command = CmdNone;
+    for (bool done = false; !done;) {
         drawChoice(prompt, area, shown, true);
         KeyWord key = 0;
-        Command command = readCommand(key);
-        EntryAction action = entryAction(command);
-        if (action == EntryAction::literal) {
-            key = readLiteral();
-            action = charCode(key) != 0 ? EntryAction::type : EntryAction::ignore;
-        }
-        if (action == EntryAction::type) {
-            std::uint8_t ch = convertCase(charCode(key));
-            if (allowed.find(static_cast<char>(ch)) == std::string_view::npos) {
-                editor_.screen().bell();
-                continue;
-            }
-            shown = static_cast<char>(ch);
-            if (!(switches_ & fsEndOnValidChoice)) continue;
-            command = CmdNewLine;
-            action = EntryAction::finish;
-        }
-        if (action == EntryAction::toggleInsert) editor_.setInsertMode(!editor_.insertMode());
-        if (action == EntryAction::help) editor_.requestHelp();
-        if (action == EntryAction::restore) shown = value;
-        if (action == EntryAction::cancel || action == EntryAction::finish) {
-            lastCommand_ = command;
-            break;
-        }
+        command = readCommand(key);
+        done = choiceCommand(command, key, allowed, shown, value);
     }
+    lastCommand_ = command;
     if (lastCommand_ != CmdQuit) value = shown;
     drawChoice(prompt, area, value, false);
     editor_.screen().restoreCursor(cursor);

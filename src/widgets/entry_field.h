@@ -131,6 +131,9 @@ private:
     std::uint8_t convertCase(std::uint8_t ch) const;
     void drawLine(std::string_view prompt, const Area& area, const EntryText& line, int first,
                   bool selected);
+    // Carries out one command of a choice field; true when it ends the edit (with `command`).
+    bool choiceCommand(Command& command, KeyWord key, std::string_view allowed, char& shown,
+                       char original);
     void drawChoice(std::string_view prompt, const Area& area, char value, bool selected);
     std::uint8_t attr(int pair) const;
     KeyWord readLiteral();
