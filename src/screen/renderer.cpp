@@ -236,3 +236,9 @@ void Renderer::placeCursor(const CellBuffer& frame, CursorState cursor) {
 }
 
 } // namespace brask
+
+// ncurses keeps its pre-screen data for the whole run without a pointer the leak checker can
+// see; it is not a leak of ours.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+    return "leak:new_prescr\n";
+}

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <csignal>
 #include <mutex>
+#include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <thread>
@@ -28,7 +29,9 @@ public:
         if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) master_ = slave_ = -1;
         reader_ = std::thread([this] {
             char buf[4096];
-            for (;;) {
+            while (!stop_) {
+                pollfd p{master_, POLLIN, 0};
+                if (::poll(&p, 1, 10) <= 0) continue;
                 ssize_t n = ::read(master_, buf, sizeof buf);
                 if (n <= 0) return;
                 std::lock_guard<std::mutex> lock(mutex_);
@@ -39,7 +42,6 @@ public:
     ~PtyPeer() {
         closeMaster();
         if (slave_ >= 0) ::close(slave_);
-        reader_.join();
     }
     int slave() const { return slave_; }
     void type(const std::string& bytes) {
@@ -56,17 +58,17 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return output_;
     }
+    // Stops the reader first: a read blocked on the master would keep it open.
     void closeMaster() {
+        stop_ = true;
+        if (reader_.joinable()) reader_.join();
         if (master_ >= 0) ::close(master_);
         master_ = -1;
-    }
-    void closeSlave() {
-        if (slave_ >= 0) ::close(slave_);
-        slave_ = -1;
     }
 
 private:
     int master_ = -1, slave_ = -1;
+    std::atomic<bool> stop_{false};
     std::thread reader_;
     std::mutex mutex_;
     std::string output_;
