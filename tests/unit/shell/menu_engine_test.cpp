@@ -1,92 +1,24 @@
 // The main menu on a headless screen: keys and clicks read through its command processor, the
 // pull-downs as drawn (frames, separators, shadows, colours), help requests, and the screen given
 // back when levels close.
-#include "config/exe_config_block.h"
-#include "screen/headless_terminal.h"
-#include "screen/screen.h"
-#include "shell/menu_main.h"
-#include "shell/shell_key_table.h"
-#include "support/glyph_text.h"
-#include "support/screen_grid.h"
+#include "menu_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace brask {
 namespace {
 
-constexpr KeyWord kUp = 0x4800, kDown = 0x5000, kLeft = 0x4B00, kRight = 0x4D00, kF1 = 0x3B00;
-constexpr KeyWord kEsc = 0x011B, kEnter = 0x1C0D, kAltF = 0x2100, kAltX = 0x2D00;
-
-KeyWord letter(char ch) {
-    return static_cast<KeyWord>(static_cast<std::uint8_t>(ch));
-}
-
-class MainMenuOnScreen : public ::testing::Test {
+class MainMenuOnScreen : public MenuFixture {
 protected:
-    MainMenuOnScreen()
-        : block(liveExeConfigBlock()), screen(terminal, time), commands(screen),
-          shellKeys(makeShellKeyTable()), menu(screen, block.widgetColours) {
-        screen.detectScreen();
-        // Something to cover, so that giving back the screen can be seen.
-        screen.fillRect(1, 1, 80, 25, 'x', 0x02);
-        MainMenuSetup setup;
-        setup.colours = mainMenuColours(block.elementColours, block.elementMono);
-        setup.commands = &commands;
-        setup.shellKeys = &shellKeys;
-        setup.showHelp = [this](std::uint16_t number) { helpNumbers.push_back(number); };
-        setup.values = [this] { return values; };
-        status = menu.build(setup);
-        menu.disableItem(kMenuIdYourCode);
-        menu.disableItem(kMenuIdOtherPrograms);
-        commands.processor.SetCpOptions(cpMouse);
-    }
-
     // Runs the menu's process over the keys; the script ending reads as Esc.
     Command run(std::initializer_list<KeyWord> keys) {
-        for (KeyWord key : keys)
-            terminal.pushKey(key);
+        type(keys);
         menu.Process();
         return menu.lastCommand;
     }
-    // Runs check the first time the script runs dry (the menu then waits for a key).
-    void onceIdle(std::function<void()> check) {
-        idleCheck = std::move(check);
-        terminal.setIdleHandler([this](HeadlessTerminal&) {
-            if (!idleCheck) return;
-            auto run = std::move(idleCheck);
-            idleCheck = nullptr;
-            run();
-        });
-    }
-    void click(int column, int row) {
-        terminal.push(MouseEvent{kButtonLeft, column, row});
-        terminal.push(MouseEvent{0, column, row});
-    }
-    std::string row(int r) const { return rowGlyphs(screen.cells(), r); }
-    // The glyphs of count cells from (r, c).
-    std::string cells(int r, int c, int count) const {
-        std::string text;
-        for (int i = 0; i < count; ++i)
-            text += cellGlyphText(screen.cells().at(r, c + i).ch);
-        return text;
-    }
-    std::uint8_t attrAt(int r, int c) const { return screen.cells().at(r, c).attr; }
-
-    const ExeConfigBlock& block;
-    HeadlessTerminal terminal;
-    ManualTime time;
-    Screen screen;
-    MenuCommands commands;
-    KeyTable shellKeys;
-    MainMenu menu;
-    MainMenuValues values;
-    std::vector<std::uint16_t> helpNumbers;
-    std::function<void()> idleCheck;
-    std::uint16_t status = 0xFFFF;
 };
 
 TEST_F(MainMenuOnScreen, FilePullDownWithLoadHighlighted) {
@@ -141,7 +73,7 @@ TEST_F(MainMenuOnScreen, FilePullDownWithLoadHighlighted) {
 
 TEST_F(MainMenuOnScreen, TypedLetterChoosesThroughTheKeyTable) {
     menu.preselect(kMenuIdLoad);
-    EXPECT_EQ(run({letter('i')}), CmdNewLine);
+    EXPECT_EQ(run({letterKey('i')}), CmdNewLine);
     EXPECT_EQ(menu.chosenIdentifier(), 56u);
     EXPECT_EQ(row(4),
               "xx│ Load              F3 │xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
@@ -153,17 +85,17 @@ TEST_F(MainMenuOnScreen, EscClosesOneLevelAtATimeAndGivesTheScreenBack) {
     menu.preselect(50);
     menu.drawMenu();
     EXPECT_EQ(cells(8, 57, 22), "┌────────────────────┐"); // Editor Options' frame
-    EXPECT_EQ(run({kEsc}), CmdQuit);                       // the script runs dry: Esc from then on
+    EXPECT_EQ(run({kKeyEscape}), CmdQuit);                 // the script runs dry: Esc from then on
     // The first Esc gave back the screen under Editor Options, the second under Options.
     for (int r = 2; r <= 19; ++r)
         EXPECT_EQ(row(r), std::string(80, 'x')) << r;
     EXPECT_EQ(menu.navigator().openLevels().size(), 1u);
 
     menu.preselect(50);
-    terminal.pushKey(kEsc);
-    terminal.pushKey(kEsc);
-    terminal.pushKey(kEsc);
-    terminal.pushKey(kEnter); // never read: the third Esc ends the process
+    terminal.pushKey(kKeyEscape);
+    terminal.pushKey(kKeyEscape);
+    terminal.pushKey(kKeyEscape);
+    terminal.pushKey(kKeyReturn); // never read: the third Esc ends the process
     menu.Process();
     EXPECT_EQ(menu.lastCommand, CmdQuit);
     EXPECT_TRUE(terminal.pending());
@@ -173,13 +105,13 @@ TEST_F(MainMenuOnScreen, EscClosesOneLevelAtATimeAndGivesTheScreenBack) {
 
 TEST_F(MainMenuOnScreen, RightFromOptionsOpensMacrosThenFile) {
     menu.preselect(210);
-    terminal.pushKey(kRight);
+    terminal.pushKey(kKeyRight);
     onceIdle([this] {
         // After the first Right: Macros is open and Options' place is given back.
         EXPECT_EQ(cells(3, 66, 14), "│ Load       │");
         EXPECT_EQ(cells(3, 56, 10), "xxxxxxxxxx");
-        terminal.pushKey(kRight);
-        terminal.pushKey(kEnter);
+        terminal.pushKey(kKeyRight);
+        terminal.pushKey(kKeyReturn);
     });
     EXPECT_EQ(run({}), CmdNewLine);
     EXPECT_EQ(menu.chosenIdentifier(), kMenuIdSave);
@@ -187,13 +119,14 @@ TEST_F(MainMenuOnScreen, RightFromOptionsOpensMacrosThenFile) {
 
 TEST_F(MainMenuOnScreen, DisabledLabelsAreDrawnDisabledAndSkipped) {
     menu.preselect(208);
-    EXPECT_EQ(run({kUp, kDown, kDown, kDown, kEnter}), CmdNewLine);
+    EXPECT_EQ(run({kKeyUp, kKeyDown, kKeyDown, kKeyDown, kKeyReturn}), CmdNewLine);
     EXPECT_EQ(menu.chosenIdentifier(), 70u); // Edit Programs, Run, Parameters, Program 1
     EXPECT_EQ(attrAt(3, 40), 0x78);          // " Your Code:" whole in the disabled pair
     EXPECT_EQ(attrAt(3, 41), 0x78);
     EXPECT_EQ(cells(8, 39, 19), "  Other Programs:  ");
     menu.preselect(208);
-    EXPECT_EQ(run({letter(' '), kEnter}), CmdNewLine); // the blank is refused, Enter takes Run
+    EXPECT_EQ(run({letterKey(' '), kKeyReturn}),
+              CmdNewLine); // the blank is refused, Enter takes Run
     EXPECT_EQ(menu.chosenIdentifier(), 208u);
 }
 
@@ -214,20 +147,20 @@ TEST_F(MainMenuOnScreen, ClickOnABarEntryOpensItsPullDownAndOutsideEnds) {
 
 TEST_F(MainMenuOnScreen, HelpAsksForTheHighlightedItem) {
     menu.preselect(kMenuIdSave);
-    terminal.pushKey(kF1);
+    terminal.pushKey(kKeyF1);
     terminal.push(MouseEvent{kButtonLeft, 40, 20});
     terminal.push(MouseEvent{kButtonLeft | kButtonRight, 40, 20});
     terminal.push(MouseEvent{0, 40, 20});
-    terminal.pushKey(kDown);
-    terminal.pushKey(kF1);
+    terminal.pushKey(kKeyDown);
+    terminal.pushKey(kKeyF1);
     EXPECT_EQ(run({}), CmdQuit);
     EXPECT_EQ(helpNumbers, (std::vector<std::uint16_t>{3, 3, 205}));
 }
 
 TEST_F(MainMenuOnScreen, ShellKeysAndAltXEndTheProcess) {
     menu.preselect(kMenuIdSave);
-    EXPECT_EQ(run({kAltF}), 205);
-    EXPECT_EQ(run({kAltX}), 202);
+    EXPECT_EQ(run({kKeyAltF}), 205);
+    EXPECT_EQ(run({kKeyAltXWord}), 202);
     EXPECT_EQ(run({0x3D00}), 213); // F3
 }
 
