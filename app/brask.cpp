@@ -1,7 +1,60 @@
-// brask: the editor program. Builds the shell's objects and runs them.
-#include <cstdio>
+// brask: the editor program. Checks the terminal, takes it over, installs the exit handler and
+// runs the shell; whatever a start-up failure has to say is written after the terminal is given
+// back.
+#include "config/config_record.h"
+#include "config/exe_config_block.h"
+#include "screen/tty_terminal.h"
+#include "shell/app_context.h"
+#include "shell/exit_handler.h"
+#include "shell/startup.h"
 
-int main() {
-    std::puts("brask: the editor program is being assembled; nothing to run yet.");
-    return 0;
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+brask::ScreenSize startSize() {
+    int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+    brask::ScreenSize size = brask::terminalSize(fd >= 0 ? fd : STDIN_FILENO);
+    if (fd >= 0) ::close(fd);
+    return size;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    brask::TerminalSizeCheck check = brask::checkTerminalSize(startSize());
+    if (!check.ok) {
+        std::fprintf(stderr, "%s\n", check.message.c_str());
+        return brask::kExitTerminalTooSmall;
+    }
+    std::string error;
+    std::unique_ptr<brask::TtyTerminal> terminal = brask::TtyTerminal::open(error);
+    if (!terminal) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    brask::installExitHandler();
+    brask::RunSetup setup;
+    setup.terminal = terminal.get();
+    setup.config = &brask::liveConfigRecord();
+    setup.block = &brask::liveExeConfigBlock();
+    setup.programName = brask::runningProgramName();
+    for (int i = 1; i < argc; ++i)
+        setup.arguments.emplace_back(argv[i]);
+#ifdef BRASK_TEST_FAULTS
+    if (const char* fault = std::getenv("BRASK_TEST_FAULT"))
+        setup.beforeLoop = [fault](brask::AppContext&) { brask::injectTestFault(fault); };
+#endif
+    brask::RunResult result = brask::runBrask(setup);
+    terminal->restore();
+    terminal.reset();
+    if (!result.message.empty()) std::fputs(result.message.c_str(), stdout);
+    for (const std::string& name : result.recoveryFiles)
+        std::fprintf(stderr, "brask: unsaved text kept in %s\n", name.c_str());
+    return result.exitCode;
 }

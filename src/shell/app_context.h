@@ -1,0 +1,86 @@
+// Everything one run of the editor program owns: the screen, the options record and the settings
+// block it works on, the shell state, the key tables and command processors, the menu and the
+// two editor windows. Start-up builds it, the loops run on it, shutdown takes it apart.
+#pragma once
+
+#include "config/config_record.h"
+#include "config/exe_config_block.h"
+#include "editor/command_processor.h"
+#include "editor/key_table.h"
+#include "editor/text_editor.h"
+#include "screen/screen.h"
+#include "shell/menu_engine.h"
+#include "shell/menu_loop.h"
+#include "shell/menu_main.h"
+#include "shell/shell_state.h"
+#include "widgets/entry_field.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace brask {
+
+struct AppContext;
+
+struct AppContext {
+    AppContext(Screen& screen, ConfigRecord& config, ExeConfigBlock& block);
+    ~AppContext();
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    Screen& screen;
+    ConfigRecord& config;
+    ExeConfigBlock& block;
+    ShellState state;
+
+    // The program's file name, for the settings block in the program file.
+    std::string programName;
+    // The command-line parameters after the program name.
+    std::vector<std::string> arguments;
+    // The file of the active window as the shell keeps it (a whole path; the settings block
+    // gets it at shutdown when it fits there).
+    std::string lastFileName;
+
+    KeyTable editorKeys;
+    KeyTable shellKeys;
+    std::unique_ptr<CommandProcessor> editorCommands;
+    bool editorKeysAdded = false;
+
+    // The line editor every prompt shares (insert mode and key table outlive the prompts).
+    std::unique_ptr<LineEditor> lineEditor;
+
+    std::unique_ptr<MenuCommands> menuCommands;
+    std::unique_ptr<MainMenu> mainMenu;
+    std::unique_ptr<MenuLoop> menuLoop;
+
+    // Window 1 lives from start-up to shutdown; window 2 only while windowCount is 2.
+    std::unique_ptr<TextEditor> windows[2];
+    bool zoomed = false;
+
+    // Pending jump of the error list (tool runner); consumed by the next edit-loop pass.
+    bool gotoLinePending = false;
+    int gotoLineTarget = 0;
+
+    // The terminal went away: modified texts were written to recovery files and the program
+    // winds down without asking anything.
+    bool hangupSaved = false;
+    std::vector<std::string> recoveryFiles;
+
+    TextEditor& window(int number) { return *windows[number - 1]; }
+    bool hasWindow(int number) const { return windows[number - 1] != nullptr; }
+    TextEditor& activeWindow() { return window(state.activeWindow); }
+    int otherWindowNumber() const { return state.activeWindow == 1 ? 2 : 1; }
+
+    // Element pair k of the editor's own colours, as the screen in use shows it.
+    std::uint8_t elementAttr(int k) const;
+    const ColourSet& widgetColours() const { return block.widgetColours; }
+};
+
+// Exit codes of a run besides 0.
+constexpr int kExitHookFailed = 1;
+constexpr int kExitTerminalTooSmall = 1;
+
+} // namespace brask

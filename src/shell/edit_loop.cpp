@@ -1,0 +1,167 @@
+// The outer loop and the edit loop: each pass places and draws the active window, carries out
+// the one-shot requests, lets the window's engine run and dispatches the command it hands back;
+// a request to quit runs the save questions.
+#include "shell/edit_loop.h"
+
+#include "platform/path.h"
+#include "shell/editor_windows.h"
+#include "shell/menu_lines.h"
+#include "shell/prompts.h"
+#include "shell/shutdown.h"
+
+#include <initializer_list>
+#include <optional>
+
+namespace brask {
+
+namespace {
+
+void stuff(AppContext& app, std::initializer_list<KeyWord> keys) {
+    for (KeyWord key : keys)
+        app.screen.pushKey(key); // a key that does not fit is dropped
+}
+
+void openMenu(AppContext& app, const MenuRequest& request) {
+    if (app.menuLoop) runMenu(*app.menuLoop, request.preselect, request.pressEnter);
+}
+
+void drawPass(AppContext& app, TextEditor& active) {
+    active.Draw();
+    active.RedrawAll();
+    drawMenuBarLine(app.screen, app.block.elementColours, app.block.elementMono);
+    drawKeyHelpLine(app.screen, app.block.elementColours, app.block.elementMono);
+}
+
+void applyMouseSwitch(AppContext& app) {
+    if (storedOn(app.block.mouseEnabled)) {
+        app.editorCommands->SetCpOptions(cpMouse);
+        return;
+    }
+    app.editorCommands->ClearCpOptions(cpMouse);
+    if (app.screen.mousePresent()) app.screen.hidePointer();
+}
+
+void loadPendingFile(AppContext& app, TextEditor& active) {
+    app.state.loadPending = false;
+    app.lastFileName = fullPath(app.lastFileName);
+    long size = 0;
+    active.ReadFile(app.lastFileName, size, kErrDosBase);
+    if (active.GetLastError() == 0) active.LoadLine(active.currentLine, true);
+}
+
+// A click outside the window: on the menu bar or the bottom line it opens the menu.
+void dispatchClick(AppContext& app) {
+    int row = app.screen.pointerRow();
+    if (row == 1) openMenu(app, menuBarClick(app.screen.pointerColumn()));
+    if (row == app.screen.rows() && row != 1)
+        openMenu(app, keyHelpLineClick(app.screen.pointerColumn()));
+}
+
+// The window commands and the keys that stand for menu items.
+bool dispatchWindowCommand(AppContext& app, Command command) {
+    switch (command) {
+    case CmdOpenOrSwitchWindow:
+        if (app.state.windowCount == 1) {
+            openSecondWindow(app);
+        } else {
+            switchWindows(app);
+        }
+        break;
+    case CmdZoomWindow:
+        zoomWindows(app);
+        break;
+    case CmdCloseWindow:
+        closeSecondWindow(app);
+        break;
+    case CmdShowErrorMessage:
+        app.gotoLinePending = false;
+        break;
+    case CmdEditorHelp:
+    case CmdLastFile:
+        break;
+    default:
+        return false;
+    }
+    app.state.leaveEditLoop = true;
+    return true;
+}
+
+EditorSettings settingsOf(const TextEditor& window) {
+    EditorSettings s;
+    s.smartTabs = window.options & efSmartTabs;
+    s.wordWrap = window.options & efWordWrap;
+    s.makeBackups = window.options & efMakeBackups;
+    s.tabSize = window.tabSize;
+    s.rightMargin = window.rightMargin;
+    return s;
+}
+
+} // namespace
+
+void dispatchEditCommand(AppContext& app, Command command) {
+    if (dispatchWindowCommand(app, command)) return;
+    // The keys that stand for menu items reach them through the menu's Alt key and hot letter.
+    if (stuffMenuShortcut(app.screen, command)) return;
+    if (std::optional<MenuRequest> request = menuRequestFor(command))
+        return openMenu(app, *request);
+    switch (command) {
+    case CmdError:
+    case CmdSaveExit:
+    case CmdAbandon:
+    case CmdExitProgram:
+        app.state.quitRequested = true;
+        break;
+    case CmdMouse:
+        dispatchClick(app);
+        break;
+    case CmdSwapScreen:
+        swapScreen(app);
+        break;
+    default:
+        break;
+    }
+}
+
+void runQuitSequence(AppContext& app) {
+    TextEditor& active = app.activeWindow();
+    if (!askSaveIfModified(app, active)) app.state.quitRequested = false;
+    if (app.state.windowCount == 2 && app.state.quitRequested &&
+        !askSaveIfModified(app, app.window(app.otherWindowNumber())))
+        app.state.quitRequested = false;
+    if (!active.fileName.empty()) app.lastFileName = active.fileName;
+    app.lastFileName = fullPath(app.lastFileName);
+    captureEditorOptions(settingsOf(active), app.config);
+}
+
+void runEditLoop(AppContext& app) {
+    app.state.leaveEditLoop = false;
+    while (!app.state.quitRequested && !app.state.leaveEditLoop) {
+        placeActiveWindow(app);
+        TextEditor& active = app.activeWindow();
+        drawPass(app, active);
+        applyMouseSwitch(app);
+        if (app.state.loadPending) loadPendingFile(app, active);
+        if (app.gotoLinePending) {
+            active.GotoPosition(app.gotoLineTarget, active.column);
+            stuff(app, {kKeyAltEquals});
+        }
+        active.Process();
+        if (app.screen.hungUp()) {
+            // Nobody is left to answer: modified texts go to recovery files, nothing is asked.
+            saveRecoveryFiles(app);
+            app.state.quitRequested = true;
+            captureEditorOptions(settingsOf(active), app.config);
+            return;
+        }
+        dispatchEditCommand(app, active.lastCommand);
+        if (app.state.quitRequested) runQuitSequence(app);
+    }
+}
+
+void runOuterLoop(AppContext& app) {
+    do {
+        runEditLoop(app);
+    } while (!app.state.quitRequested);
+}
+
+} // namespace brask

@@ -1,0 +1,54 @@
+// Shutdown: settings block, options file, windows and menu, plain screen. Hang-up recovery.
+#include "shell/shutdown.h"
+
+#include "platform/file_ops.h"
+#include "platform/text_file.h"
+
+namespace brask {
+
+std::string recoveryName(const std::string& fileName) {
+    std::string base = fileName + ".save";
+    if (!fileExists(base)) return base;
+    for (int i = 1; i <= 99; ++i) {
+        std::string candidate = base + "." + std::to_string(i);
+        if (!fileExists(candidate)) return candidate;
+    }
+    return {};
+}
+
+void saveRecoveryFiles(AppContext& app) {
+    if (app.hangupSaved) return;
+    app.hangupSaved = true;
+    for (auto& window : app.windows) {
+        if (!window || window->fileName.empty()) continue;
+        if (!(window->options & efModified) && !window->textChanged) continue;
+        window->FlushLine(false);
+        std::string name = recoveryName(window->fileName);
+        if (name.empty()) continue;
+        std::string_view bytes(reinterpret_cast<const char*>(window->text), window->textLength);
+        if (writeTextFile(name, bytes, window->lineEnds) == 0) app.recoveryFiles.push_back(name);
+    }
+}
+
+void shutDown(AppContext& app) {
+    // A name too long for the block's field is not stored: the next start opens the old one
+    // rather than a cut path.
+    rememberLastFile(app.block, app.lastFileName);
+    syncConfigBlock(false, app.config, app.block, app.programName);
+    saveConfigAtShutdown(app.config);
+    // The pick list is written here once it exists.
+    app.mainMenu.reset();
+    app.windows[1].reset();
+    app.windows[0].reset();
+    Screen& screen = app.screen;
+    screen.setTextAttr(kNormalAttr);
+    if (screen.mousePresent()) screen.hidePointer();
+    if (screen.tallScreenActive()) screen.setTallScreen(false);
+    screen.clearScreen();
+    screen.setCursorShape(CursorKind::Normal);
+    screen.moveCursor(1, 1);
+    screen.flush();
+    // The macro keyboard hook is removed here once it exists.
+}
+
+} // namespace brask

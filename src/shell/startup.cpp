@@ -1,0 +1,159 @@
+// Start-up in its fixed order (subsystems, exit handler, settings block, colours, the file to
+// edit, the options file, window 1), then the outer loop and shutdown.
+#include "shell/startup.h"
+
+#include "platform/file_ops.h"
+#include "platform/path.h"
+#include "shell/app_context.h"
+#include "shell/edit_loop.h"
+#include "shell/editor_windows.h"
+#include "shell/exit_handler.h"
+#include "shell/shell_menu_actions.h"
+#include "shell/shutdown.h"
+
+namespace brask {
+
+namespace {
+
+// While the terminal is gone every read of the editor windows gives Alt-X, so that the engine
+// hands control back at once and the shell winds down (prompts and questions get Esc).
+KeyProcs editorKeyboardProcs(Screen& screen) {
+    return {[&screen] { return screen.hungUp() ? kKeyAltX : screen.readKeyWord(); },
+            [&screen] { return screen.hungUp() || screen.keyWaiting(); }};
+}
+
+KeyProcs editorMouseProcs(Screen& screen) {
+    return {[&screen] { return screen.hungUp() ? kKeyAltX : screen.readKeyOrClick(); },
+            [&screen] { return screen.hungUp() || screen.keyWaiting() || screen.clickPending(); }};
+}
+
+MainMenuValues menuValues(AppContext& app) {
+    MainMenuValues v;
+    if (app.hasWindow(app.state.activeWindow)) {
+        TextEditor& a = app.activeWindow();
+        v.smartTabs = a.options & efSmartTabs;
+        v.tabSize = a.tabSize;
+        v.wordWrap = a.options & efWordWrap;
+        v.rightMargin = a.rightMargin;
+        v.makeBackups = a.options & efMakeBackups;
+    }
+    v.tallScreen = app.screen.tallScreenActive();
+    v.mouseEnabled = storedOn(app.block.mouseEnabled);
+    v.externalPrograms = {std::string(app.block.externalProgram1.view()),
+                          std::string(app.block.externalProgram2.view()),
+                          std::string(app.block.externalProgram3.view())};
+    return v;
+}
+
+bool buildMenu(AppContext& app) {
+    app.menuCommands = std::make_unique<MenuCommands>(app.screen);
+    app.mainMenu = std::make_unique<MainMenu>(app.screen, app.block.widgetColours);
+    MainMenuSetup setup;
+    setup.colours = mainMenuColours(app.block.elementColours, app.block.elementMono);
+    setup.commands = app.menuCommands.get();
+    setup.shellKeys = &app.shellKeys;
+    setup.values = [&app] { return menuValues(app); };
+    return app.mainMenu->build(setup) == 0;
+}
+
+std::unique_ptr<MenuLoop> makeMenuLoop(AppContext& app) {
+    auto loop = std::unique_ptr<MenuLoop>(
+        new MenuLoop{app.screen,
+                     *app.mainMenu,
+                     app.menuCommands->processor,
+                     app.state,
+                     [&app] { return (app.activeWindow().options & efSmartTabs) != 0; },
+                     [&app] { return storedOn(app.block.mouseEnabled); },
+                     {}});
+    addBasicMenuActions(*loop, app.config.extendedLines);
+    addShellMenuActions(app, *loop);
+    return loop;
+}
+
+// Step 1: every subsystem once, in order. False when the menu cannot be built.
+bool initSubsystems(AppContext& app) {
+    app.screen.detectScreen();
+    app.screen.detectMouse();
+    // The macro keyboard hook is installed here once it exists (exit code 1 when it cannot be).
+    app.lineEditor = std::make_unique<LineEditor>(app.screen);
+    app.editorCommands = std::make_unique<CommandProcessor>(
+        app.editorKeys, editorKeyboardProcs(app.screen), editorMouseProcs(app.screen));
+    setConfigDefaults(app.config);
+    // Pick-list widget, help viewer, error list and clock state take their places here.
+    if (!buildMenu(app)) return false;
+    app.menuLoop = makeMenuLoop(app);
+    // File masks, the pick list and the tool runner take their places here.
+    return true;
+}
+
+// Step 6: the first-start rule, else the command line. True on the first start.
+bool chooseStartFile(AppContext& app) {
+    bool first = takeFirstStart(app.block, fileExists(std::string(kFirstStartDocument)));
+    app.lastFileName = std::string(app.block.lastFileName.view());
+    if (!first && !app.arguments.empty() && !app.arguments.front().empty())
+        app.lastFileName = app.arguments.front();
+    return first;
+}
+
+// Step 7: the screen, the options file and window 1. False (with the message) when window 1
+// cannot be made.
+bool setUpScreenAndWindow(AppContext& app, bool firstStart, RunResult& result) {
+    if (app.screen.tallScreenActive()) app.screen.setTallScreen(false);
+    app.screen.reinitScreen();
+    loadConfigAtStart(app.config);
+    // The default extension is that of the options file just read.
+    if (!firstStart)
+        app.lastFileName = commandLineFileName(app.lastFileName, app.config.defaultExt.view());
+    WindowCreation made = createWindow(app, singleWindowInterior(app.screen.rows()));
+    if (!made.editor) {
+        result.message = failedEditorMessage(made.status) + "\n\n";
+        return false;
+    }
+    app.windows[0] = std::move(made.editor);
+    app.state.quitRequested = false;
+    // The clock is hooked here once it exists.
+    return true;
+}
+
+} // namespace
+
+std::string commandLineFileName(const std::string& argument, std::string_view defaultExt) {
+    if (defaultExt.empty() || hasExtension(argument) || fileExists(argument)) return argument;
+    return argument + "." + std::string(defaultExt);
+}
+
+RunResult runBrask(const RunSetup& setup) {
+    RunResult result;
+    Screen screen(*setup.terminal, setup.time ? *setup.time : systemTime());
+    AppContext app(screen, *setup.config, *setup.block);
+    app.programName = setup.programName;
+    app.arguments = setup.arguments;
+    if (!screen.detectScreen()) {
+        ScreenSize size = setup.terminal->size();
+        result.exitCode = kExitTerminalTooSmall;
+        result.message = "brask: the terminal has " + std::to_string(size.columns) +
+                         " columns and " + std::to_string(size.rows) +
+                         " rows; it needs at least 80 columns and 25 rows.\n";
+        return result;
+    }
+    if (!initSubsystems(app)) return result; // no menu: the program ends without a word
+    ExitHandlerScope exitScope(app);
+    // The clock's place on row 1 is set here once it exists.
+    syncConfigBlock(true, app.config, app.block, app.programName);
+    copyElementColoursToWidgets(app.block, screen.colourInUse());
+    bool firstStart = chooseStartFile(app);
+    if (!setUpScreenAndWindow(app, firstStart, result)) return result;
+    // The pick list is read here once it exists; the last file is its first entry.
+    app.gotoLinePending = false;
+    // Macros are loaded and the help viewer set up here once they exist.
+    if (setup.beforeLoop) {
+        screen.flush();
+        setup.beforeLoop(app);
+    }
+    runOuterLoop(app);
+    shutDown(app);
+    result.recoveryFiles = app.recoveryFiles;
+    return result;
+}
+
+} // namespace brask
