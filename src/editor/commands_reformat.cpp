@@ -70,25 +70,29 @@ NextLine lookAtNext(TextEditor& e) {
     return next;
 }
 
-// Appends the next line to the current one with one blank between them.
-bool joinNext(TextEditor& e, const NextLine& next) {
-    if (next.blanks == 0) {
-        if (!e.RoomFor(1)) return false;
-        e.lineText.push_back(' ');
-    }
-    e.FlushLine(false);
-    int n = e.currentLine + 1;
+// Appends the next line to the current one with one blank between them. The line end goes
+// first and the blank takes one of its two bytes, so a full buffer can still be reformatted.
+void joinNext(TextEditor& e, const NextLine& next) {
+    e.FlushLine(true);
+    int line = e.currentLine;
+    int n = line + 1;
     if (next.blanks > 1) {
         int drop = next.blanks - 1;
         e.AdjustForInsert(n, 1, -drop);
         e.ShiftText(e.LineStart(n), -drop);
-        e.options |= efModified;
-        e.textChanged = true;
     }
+    int length = e.LineLength(line);
     e.JoinLine(n);
-    e.LoadLine(e.currentLine, false);
+    if (next.blanks == 0) {
+        std::uint16_t at = static_cast<std::uint16_t>(e.LineStart(line) + length);
+        e.AdjustForInsert(line, length + 1, 1);
+        e.ShiftText(at, 1);
+        e.At(at) = ' ';
+    }
+    e.options |= efModified;
+    e.textChanged = true;
+    e.LoadLine(line, false);
     e.TrimLine();
-    return true;
 }
 
 // Wraps the current line until it fits the margin; false when a line break was refused.
@@ -111,7 +115,7 @@ void reformatLines(TextEditor& e, Progress& progress) {
         NextLine next = lookAtNext(e);
         if (next.newParagraph) break;
         if (next.mayJoin) {
-            if (!joinNext(e, next)) break;
+            joinNext(e, next);
             continue;
         }
         e.GotoLine(e.currentLine + 1, true);

@@ -24,7 +24,7 @@ constexpr std::string_view kCloseError = "Error closing file";
 constexpr std::string_view kWriteError = "Error writing to file";
 constexpr std::string_view kTruncated = "File truncated";
 
-// A file's bytes, read up to one byte more than the buffer can take, so that a file that does
+// A file's bytes, read up to a little more than the buffer can take, so that a file that does
 // not fit is known without reading all of it.
 struct RawFile {
     std::string bytes;
@@ -57,8 +57,13 @@ void MakeBackup(std::string_view name) {
 FittedText FitFileToBuffer(std::string_view fileBytes, std::size_t limit, bool truncate) {
     FittedText fitted;
     fitted.style = detectLineEnds(fileBytes);
-    if (bufferTextSize(fileBytes, fitted.style) <= limit) {
+    std::size_t size = bufferTextSize(fileBytes, fitted.style);
+    // A full text saved with its final Ctrl-Z is one byte over the limit, but its text fits:
+    // it must load again.
+    bool endMark = size == limit + 1 && !fileBytes.empty() && fileBytes.back() == kCtrlZ;
+    if (size <= limit || endMark) {
         fitted.text = toBufferText(fileBytes, fitted.style);
+        if (endMark) fitted.text.pop_back();
         return fitted;
     }
     fitted.tooLarge = true;
@@ -90,7 +95,8 @@ void TextEditor::ReadFile(std::string_view name, long& size, ErrorCode errorBase
     if (error == dosOk) {
         path = file.name(); // the name the file was found under
         RawFile raw;
-        if (int readError = readRaw(file, limit + 1, raw))
+        // One byte more than a full text and its final Ctrl-Z, so that a longer file is known.
+        if (int readError = readRaw(file, limit + 2, raw))
             return GotError(static_cast<ErrorCode>(readError), kReadError);
         size = raw.size;
         fitted = FitFileToBuffer(raw.bytes, limit, options & efTruncateLarge);

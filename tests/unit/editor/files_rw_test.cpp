@@ -157,6 +157,16 @@ TEST_F(Files, SizeLimitAndTruncation) {
     EXPECT_EQ(s.errors, std::vector<ErrorCode>{kErrFileTruncated});
     EXPECT_EQ(s.ed.textLength, 998);
     EXPECT_EQ(s.ed.text[0], 'y');
+    // A full text saved with its Ctrl-Z loads again.
+    s.errors.clear();
+    s.ed.fileName = path("full.txt");
+    s.ed.lineEnds = LineEndStyle::dosText;
+    s.ed.WriteFile();
+    EXPECT_EQ(get("full.txt").size(), 998u);
+    s.ed.ClearOptions(efTruncateLarge);
+    s.ed.LoadFile(path("full.txt"));
+    EXPECT_TRUE(s.errors.empty());
+    EXPECT_EQ(s.ed.textLength, 998);
     // A Linux file counts its converted size, and a line end is never cut in two.
     EXPECT_TRUE(FitFileToBuffer(std::string(500, '\n'), 997, false).tooLarge);
     EXPECT_EQ(FitFileToBuffer("ab\ncd", 4, true).text, "ab\r\n");

@@ -1,0 +1,157 @@
+// Speed of the editor engine on a full buffer: 2,500 lines in 65,518 bytes (the largest file the
+// shell's buffer of 65,521 bytes takes). Jumps to the last line and back, typing a line, paging
+// through the whole text, reformatting all of it, and saving and loading it.
+#include "editor/text_editor.h"
+#include "screen/headless_terminal.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace brask {
+namespace {
+
+constexpr int kLines = 2500;
+constexpr std::size_t kFullText = 65518;
+
+// Lines of short words with CR LF line ends, kLines of them in exactly `bytes` bytes.
+std::string makeText(std::size_t bytes) {
+    static const char* words[] = {"mov", "ax,",  "bx",     "int",    "21h", "push",
+                                  "pop", "call", "label:", "; note", "jmp", "short"};
+    std::size_t perLine = bytes / kLines; // bytes per line with its CR LF (the last has none)
+    std::string text;
+    for (int n = 0; n < kLines; ++n) {
+        std::size_t want = n < kLines - 1 ? perLine - 2 : bytes - text.size();
+        if (n < static_cast<int>(bytes % kLines)) ++want; // spread the rest over the first lines
+        std::string line;
+        for (int w = n; line.size() < want; ++w) {
+            if (!line.empty()) line += ' ';
+            line += words[w % 12];
+        }
+        line.resize(want, 'x');
+        if (line.back() == ' ') line.back() = 'x';
+        text += line;
+        if (n < kLines - 1) text += "\r\n";
+    }
+    return text;
+}
+
+struct Engine {
+    HeadlessTerminal terminal;
+    ManualTime time;
+    Screen screen{terminal, time};
+    ColourSet colours = defaultWidgetColours();
+    TextEditor ed{screen, WindowRect{2, 3, 79, 24}, colours, 0x03A5};
+    std::string text;
+
+    explicit Engine(std::size_t bytes) : text(makeText(bytes)) {
+        ed.Create(kMaxBufferSize);
+        ed.SetRightMargin(70);
+        ed.ClearOptions(efWordWrap | efMakeBackups);
+        ed.errorProc = [](std::uint8_t, ErrorCode& code, std::string_view message) {
+            std::fprintf(stderr, "error %u %.*s\n", code, static_cast<int>(message.size()),
+                         message.data());
+        };
+        reload();
+    }
+    void reload() {
+        std::memcpy(ed.text, text.data(), text.size());
+        ed.text[text.size()] = kCtrlZ;
+        ed.ResetText();
+    }
+};
+
+void JumpToLastLineAndBack(benchmark::State& state) {
+    Engine e(kFullText);
+    for (auto _ : state) {
+        e.ed.GotoLine(kLines, true);
+        e.ed.GotoLine(1, true);
+    }
+    benchmark::DoNotOptimize(e.ed.currentLine);
+}
+BENCHMARK(JumpToLastLineAndBack);
+
+// A new line in the middle of the text, 60 characters typed into it, written back, and the line
+// deleted again. The text leaves room for the line (64 bytes short of full).
+void TypeLineOf60(benchmark::State& state) {
+    Engine e(kFullText - 64);
+    e.ed.GotoLine(kLines / 2, true);
+    for (auto _ : state) {
+        e.ed.ExecuteCommand(CmdLineStart);
+        e.ed.ExecuteCommand(CmdInsertLine);
+        for (int i = 0; i < 60; ++i) {
+            e.ed.lastKey = static_cast<KeyWord>('a' + i % 26);
+            e.ed.ExecuteCommand(CmdInsertChar);
+        }
+        e.ed.FlushLine(true);
+        e.ed.ExecuteCommand(CmdDeleteLine);
+    }
+    benchmark::DoNotOptimize(e.ed.textLength);
+}
+BENCHMARK(TypeLineOf60);
+
+void PageDownThroughText(benchmark::State& state) {
+    Engine e(kFullText);
+    long pages = 0;
+    for (auto _ : state) {
+        e.ed.ExecuteCommand(CmdTextStart);
+        while (e.ed.topLine < e.ed.lineCount - 21) {
+            e.ed.ExecuteCommand(CmdPageDown);
+            ++pages;
+        }
+    }
+    state.counters["pages"] =
+        benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(PageDownThroughText);
+
+void ReformatWholeText(benchmark::State& state) {
+    Engine e(kFullText);
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.reload();
+        state.ResumeTiming();
+        e.ed.ExecuteCommand(CmdReformatAll);
+    }
+    state.counters["lines after"] = e.ed.lineCount;
+}
+BENCHMARK(ReformatWholeText)->Unit(benchmark::kMillisecond);
+
+std::string tempName() {
+    return (std::filesystem::temp_directory_path() /
+            ("brask-bench-" + std::to_string(::getpid()) + ".ASM"))
+        .string();
+}
+
+void SaveText(benchmark::State& state) {
+    Engine e(kFullText);
+    e.ed.fileName = tempName();
+    e.ed.lineEnds = LineEndStyle::dosText;
+    for (auto _ : state)
+        e.ed.WriteFile();
+    std::remove(e.ed.fileName.c_str());
+}
+BENCHMARK(SaveText)->Unit(benchmark::kMicrosecond);
+
+void LoadText(benchmark::State& state) {
+    Engine e(kFullText);
+    e.ed.fileName = tempName();
+    e.ed.lineEnds = LineEndStyle::dosText;
+    e.ed.WriteFile();
+    std::string name = e.ed.fileName;
+    for (auto _ : state) {
+        e.ed.LoadFile(name);
+        benchmark::DoNotOptimize(e.ed.lineCount);
+    }
+    std::remove(name.c_str());
+}
+BENCHMARK(LoadText)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace brask
+
+BENCHMARK_MAIN();
