@@ -191,5 +191,103 @@ TEST_F(MainMenuOnScreen, SettingItemsShowCurrentValues) {
     EXPECT_EQ(cells(12, 39, 19), " make -C /src      ");
 }
 
+// A one-level framed list like the pick-list menu: hot letters only highlight, a click chooses
+// only the item already highlighted, sideways keys do nothing, Esc ends at once.
+class ListMenuTest : public MenuFixture {
+protected:
+    ListMenuTest()
+        : list(screen, {6, 7, 22, 9}, block.widgetColours, MenuOrientation::Vertical,
+               kFrameCharsDefault) {
+        list.optionsOn(0x29);
+        list.optionsOff(0xD6);
+        list.addItem("alpha.pas", 1, 1, 1);
+        list.addItem("beta.pas", 2, 1, 2);
+        list.addItem("Load a File", 3, 1, 3);
+        list.SetCommandProcessor(&commands.processor);
+        list.preselect(2);
+    }
+    Command run(std::initializer_list<KeyWord> keys) {
+        type(keys);
+        list.Process();
+        return list.lastCommand;
+    }
+    Menu list;
+};
+
+TEST_F(ListMenuTest, HotLettersHighlightAndClicksChooseTheHighlightedItem) {
+    ASSERT_EQ(list.options(), 0x29);
+    EXPECT_EQ(run({letterKey('l'), kKeyRight, kKeyReturn}), CmdNewLine);
+    EXPECT_EQ(list.chosenIdentifier(), 3u);
+    EXPECT_EQ(cells(6, 5, 19), "╒═════════════════╕");
+    EXPECT_EQ(cells(7, 5, 19), "│ alpha.pas       │");
+
+    click(10, 7); // alpha: highlighted only
+    click(5, 8);  // the frame: nothing
+    click(10, 7); // alpha again: chosen
+    EXPECT_EQ(run({}), CmdNewLine);
+    EXPECT_EQ(list.chosenIdentifier(), 1u);
+
+    click(40, 20);
+    EXPECT_EQ(run({}), CmdMouse);
+    EXPECT_EQ(run({kKeyEscape}), CmdQuit);
+    list.closeMenu();
+    EXPECT_EQ(row(6), std::string(80, 'x'));
+}
+
+TEST_F(ListMenuTest, FitsToItsItems) {
+    Menu macros(screen, {55, 7, 74, 16}, block.widgetColours, MenuOrientation::Vertical,
+                kFrameCharsDefault);
+    macros.addItem("Macro 1", 1, 7, 1);
+    macros.addItem("Long name", 2, 1, 2);
+    macros.fitToItems();
+    macros.drawMenu();
+    EXPECT_EQ(cells(6, 54, 14), "╒═══════════╕x");
+    EXPECT_EQ(cells(9, 54, 14), "╘═══════════╛x");
+    macros.closeMenu();
+    EXPECT_EQ(row(9), std::string(80, 'x'));
+}
+
+TEST_F(ListMenuTest, BuildErrorsAreReportedOnceAndStopTheMenu) {
+    struct Case {
+        const char* what;
+        std::function<void(Menu&)> build;
+        std::uint16_t status;
+        const char* message;
+    } const cases[] = {
+        {"too many items",
+         [](Menu& m) {
+             for (int i = 0; i <= static_cast<int>(kMenuMaxItemsPerLevel); ++i)
+                 m.addItem("item", i + 1, 1, static_cast<std::uint32_t>(i + 1));
+         },
+         kMenuErrNoMemory, "Insufficient memory"},
+        {"pull-down without an item",
+         [](Menu& m) {
+             m.addPullDown({2, 3, 10, 5}, MenuOrientation::Vertical, kMenuSingleFrame);
+         },
+         kMenuErrOutOfOrder, "Menu built out of order"},
+        {"pull-down off the screen",
+         [](Menu& m) {
+             m.addItem("x", 1, 1, 1);
+             m.addPullDown({70, 3, 80, 5}, MenuOrientation::Vertical, kMenuSingleFrame);
+             m.addItem("y", 1, 1, 2);
+         },
+         kMenuErrBadRect, "Invalid menu coordinates"},
+    };
+    for (const Case& c : cases) {
+        Menu bad(screen, {1, 1, 80, 1}, block.widgetColours, MenuOrientation::Horizontal);
+        std::vector<std::string> messages;
+        bad.errorProc = [&](std::uint8_t, ErrorCode&, std::string_view text) {
+            messages.emplace_back(text);
+        };
+        bad.SetCommandProcessor(&commands.processor);
+        c.build(bad);
+        EXPECT_EQ(bad.buildStatus(), c.status) << c.what;
+        EXPECT_EQ(messages, std::vector<std::string>{c.message}) << c.what;
+        bad.Process();
+        EXPECT_EQ(bad.lastCommand, CmdError) << c.what;
+        EXPECT_FALSE(bad.menuOnScreen()) << c.what;
+    }
+}
+
 } // namespace
 } // namespace brask
