@@ -158,6 +158,7 @@ void Menu::Process() {
         lastCommand = CmdError;
         return;
     }
+    navigator_.setHelpNumber(helpIndex); // asked for when help is not per item
     drawMenu();
     for (;;) {
         GetNextCommand();

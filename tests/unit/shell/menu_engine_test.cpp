@@ -227,8 +227,14 @@ TEST_F(ListMenuTest, HotLettersHighlightAndClicksChooseTheHighlightedItem) {
     EXPECT_EQ(run({}), CmdNewLine);
     EXPECT_EQ(list.chosenIdentifier(), 1u);
 
+    std::vector<std::uint16_t> asked;
+    commands.processor.SetHelpProc(
+        [&](std::uint8_t, CommandWindow&, std::uint16_t number) { asked.push_back(number); });
+    list.SetHelpIndex(321); // without per-item help the list's own number is asked for
+    type({kKeyF1});
     click(40, 20);
     EXPECT_EQ(run({}), CmdMouse);
+    EXPECT_EQ(asked, std::vector<std::uint16_t>{321});
     EXPECT_EQ(run({kKeyEscape}), CmdQuit);
     list.closeMenu();
     EXPECT_EQ(row(6), std::string(80, 'x'));
