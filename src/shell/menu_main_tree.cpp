@@ -8,14 +8,14 @@ namespace brask {
 
 namespace {
 
-struct ItemSpec {
+struct ItemRow {
     int row; // row within the pull-down
     const char* text;
     int hot; // 1-based hot-letter position, 0 = none
     std::uint32_t id;
 };
 
-struct SeparatorSpec {
+struct SeparatorRow {
     int row;
     std::uint8_t left, fill, right;
 };
@@ -23,7 +23,7 @@ struct SeparatorSpec {
 constexpr std::uint8_t kTee = 0xC3, kLine = 0xC4, kTeeEnd = 0xB4;    // ├ ─ ┤
 constexpr std::uint8_t kTee2 = 0xC6, kLine2 = 0xCD, kTeeEnd2 = 0xB5; // ╞ ═ ╡
 
-constexpr ItemSpec kFileItems[] = {
+constexpr ItemRow kFileItems[] = {
     {1, "Save              F2", 1, 3},
     {2, "Load              F3", 1, 205},
     {3, "Pick          Alt-F3", 1, 4},
@@ -38,24 +38,23 @@ constexpr ItemSpec kFileItems[] = {
     {13, "Oper. System  Alt-Z", 1, 8},
     {15, "Quit          Alt-X", 1, 9},
 };
-constexpr SeparatorSpec kFileSeparators[] = {{12, kTee, kLine, kTeeEnd},
-                                             {14, kTee, kLine, kTeeEnd}};
+constexpr SeparatorRow kFileSeparators[] = {{12, kTee, kLine, kTeeEnd}, {14, kTee, kLine, kTeeEnd}};
 
-constexpr ItemSpec kCodeItems[] = {
+constexpr ItemRow kCodeItems[] = {
     {1, "Compile       Alt-F9", 1, 206},
     {3, "Parameters", 1, 13},
     {4, "Swap Screen   Alt-F5", 1, 14},
     {5, "Info on File  Alt-I", 1, 25},
 };
-constexpr SeparatorSpec kOneSeparator[] = {{2, kTee, kLine, kTeeEnd}};
+constexpr SeparatorRow kOneSeparator[] = {{2, kTee, kLine, kTeeEnd}};
 
-constexpr ItemSpec kLinkItems[] = {
+constexpr ItemRow kLinkItems[] = {
     {1, "Link         Alt-F2", 1, 207},
     {3, "Parameters", 1, 18},
     {4, "EXE2BIN", 1, 65},
 };
 
-constexpr ItemSpec kRunItems[] = {
+constexpr ItemRow kRunItems[] = {
     {1, " Your Code:", 1, kMenuIdYourCode},
     {3, "Run    Alt-F4", 1, 208},
     {4, "Parameters", 1, 31},
@@ -65,50 +64,50 @@ constexpr ItemSpec kRunItems[] = {
     {10, "Program 3", 0, 72},
     {11, "Edit Programs", 1, 73},
 };
-constexpr SeparatorSpec kRunSeparators[] = {
+constexpr SeparatorRow kRunSeparators[] = {
     {2, kTee, kLine, kTeeEnd}, {5, kTee2, kLine2, kTeeEnd2}, {7, kTee, kLine, kTeeEnd}};
 
-constexpr ItemSpec kDebugItems[] = {
+constexpr ItemRow kDebugItems[] = {
     {1, "Run External Debugger", 1, 54}, {3, "Show Errors  Alt-Q", 1, 60},
     {4, "Next Error   Alt-F7", 1, 209},  {5, "Prev. Error  Alt-F8", 1, 23},
     {6, "Clear Errors", 1, 24},
 };
 
-constexpr ItemSpec kOptionsItems[] = {
+constexpr ItemRow kOptionsItems[] = {
     {1, "Directories", 1, 210},      {2, "Compiler/Assembler", 1, 28},
     {3, "Load Options File", 1, 29}, {4, "Write Options File", 1, 30},
     {5, "Editor Options   ", 1, 32},
 };
 
-constexpr ItemSpec kEditorOptionsItems[] = {
+constexpr ItemRow kEditorOptionsItems[] = {
     {1, "Tabs:        Fixed ", 1, 50}, {2, "Tab Size:        8 ", 5, kMenuIdTabSize},
     {3, "Word Wrap:         ", 1, 59}, {4, "Right Margin:      ", 1, 58},
     {5, "Screen Lines:   25 ", 8, 52}, {6, "Make Backups:  Yes ", 6, 53},
     {7, "Mouse Enabled:     ", 1, 61},
 };
 
-constexpr ItemSpec kMacrosItems[] = {
+constexpr ItemRow kMacrosItems[] = {
     {1, "Load", 1, 211},
     {2, "Save", 1, 35},
     {3, "Edit", 1, 36},
     {4, "Run       ", 1, 37},
 };
 
-struct PullDownSpec {
+struct PullDownData {
     MenuRect interior;
-    std::span<const ItemSpec> items;
-    std::span<const SeparatorSpec> separators;
+    std::span<const ItemRow> items;
+    std::span<const SeparatorRow> separators;
 };
 
-void addPullDownItems(MenuTree& tree, const PullDownSpec& spec, const MainMenuColours& colours) {
-    tree.addPullDown(spec.interior, MenuOrientation::Vertical, kMenuSingleFrame);
+void addPullDownItems(MenuTree& tree, const PullDownData& data, const MainMenuColours& colours) {
+    tree.addPullDown(data.interior, MenuOrientation::Vertical, kMenuSingleFrame);
     tree.setNormalAttr(colours.pullDownNormal);
     tree.setHighlightAttr(colours.pullDownHighlight);
     tree.setHotLetterAttr(colours.pullDownHotLetter);
     tree.setFrameAttr(colours.pullDownNormal);
-    for (const ItemSpec& item : spec.items)
+    for (const ItemRow& item : data.items)
         tree.addItem(item.text, item.row, item.hot, item.id);
-    for (const SeparatorSpec& sep : spec.separators)
+    for (const SeparatorRow& sep : data.separators)
         tree.addSeparator(sep.left, sep.fill, sep.right, sep.row);
 }
 
@@ -119,7 +118,7 @@ void addEditorOptions(MenuTree& tree) {
     tree.setHighlightAttr({0x4E, 0x70});
     tree.setHotLetterAttr({0x7E, 0x0F});
     tree.setFrameAttr({0x70, 0x07});
-    for (const ItemSpec& item : kEditorOptionsItems)
+    for (const ItemRow& item : kEditorOptionsItems)
         tree.addItem(item.text, item.row, item.hot, item.id);
     tree.endItems();
 }
