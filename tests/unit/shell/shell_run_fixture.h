@@ -1,0 +1,155 @@
+// Whole runs of the editor program on a headless terminal, in a fresh work directory, with their
+// own options record and settings block: a script of steps, each run when the program waits for
+// a key with none queued (it may look at the screen and the shell's objects, and queue keys).
+// Also a bare shell context with window 1 for the prompt tests.
+#pragma once
+
+#include "config/config_record.h"
+#include "config/exe_config_block.h"
+#include "editor/key_tables.h"
+#include "screen/headless_terminal.h"
+#include "screen/screen.h"
+#include "shell/app_context.h"
+#include "shell/editor_windows.h"
+#include "shell/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace brask {
+
+constexpr KeyWord kF2 = 0x3C00, kF5 = 0x3F00, kF6 = 0x4000, kF9 = 0x4300, kIns = 0x5200;
+constexpr KeyWord kEsc = 0x011B, kEnter = 0x1C0D, kAltX = 0x2D00;
+
+inline KeyWord ch(char c) {
+    return static_cast<KeyWord>(static_cast<std::uint8_t>(c));
+}
+
+// A fresh directory made current for the test, removed afterwards.
+class WorkDir {
+public:
+    WorkDir() {
+        char pattern[] = "/tmp/brask-shell-XXXXXX";
+        path_ = ::mkdtemp(pattern);
+        old_ = std::filesystem::current_path();
+        std::filesystem::current_path(path_);
+    }
+    ~WorkDir() {
+        std::filesystem::current_path(old_);
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path old_;
+};
+
+inline std::string readAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+inline void writeAll(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class ShellRun : public ::testing::Test {
+protected:
+    explicit ShellRun(ScreenSize size = {}) : terminal(size), block(liveExeConfigBlock()) {
+        config = ConfigRecord{};
+    }
+
+    // Queues keys for the program.
+    void type(std::initializer_list<KeyWord> keys) {
+        for (KeyWord key : keys)
+            terminal.pushKey(key);
+    }
+    void typeText(std::string_view text) {
+        for (char c : text)
+            terminal.pushKey(ch(c));
+    }
+    // Adds a step of the script.
+    void then(std::function<void()> step) { steps.push_back(std::move(step)); }
+
+    RunResult run(std::vector<std::string> arguments = {}) {
+        RunSetup setup;
+        setup.terminal = &terminal;
+        setup.time = &time;
+        setup.config = &config;
+        setup.block = &block;
+        setup.programName = programName;
+        setup.arguments = std::move(arguments);
+        setup.beforeLoop = [this](AppContext& a) { app = &a; };
+        terminal.setIdleHandler([this](HeadlessTerminal&) {
+            if (next < steps.size()) steps[next++]();
+        });
+        RunResult result = runBrask(setup);
+        app = nullptr;
+        EXPECT_EQ(next, steps.size()) << "the program ended before the script";
+        return result;
+    }
+
+    std::string row(int r) const { return terminal.rowText(r); }
+    std::string file(const std::string& name) const { return readAll(dir.path() / name); }
+    bool exists(const std::string& name) const {
+        return std::filesystem::exists(dir.path() / name);
+    }
+
+    WorkDir dir;
+    HeadlessTerminal terminal;
+    ManualTime time;
+    ConfigRecord config;
+    ExeConfigBlock block;
+    std::string programName = "brask-not-here";
+    AppContext* app = nullptr;
+    std::vector<std::function<void()>> steps;
+    std::size_t next = 0;
+};
+
+// The shell's objects with window 1 on `fileName`, without the loops: for calling the prompt
+// routines directly with keys queued on the terminal.
+class ShellContext : public ::testing::Test {
+protected:
+    explicit ShellContext(std::string fileName = "test.txt")
+        : screen(terminal, time), block(liveExeConfigBlock()), app(screen, config, block) {
+        screen.detectScreen();
+        setConfigDefaults(config);
+        app.lineEditor = std::make_unique<LineEditor>(screen);
+        app.editorCommands = std::make_unique<CommandProcessor>(
+            app.editorKeys, KeyProcs{[this] { return screen.readKeyWord(); },
+                                     [this] { return screen.keyWaiting(); }});
+        app.lastFileName = std::move(fileName);
+        app.windows[0] = createWindow(app, singleWindowInterior(25)).editor;
+        app.window(1).Draw();
+    }
+    void type(std::initializer_list<KeyWord> keys) {
+        for (KeyWord key : keys)
+            terminal.pushKey(key);
+    }
+    void typeText(std::string_view text) {
+        for (char c : text)
+            terminal.pushKey(ch(c));
+    }
+    std::string row(int r) const { return screen.readRow(80, r, 1); }
+
+    WorkDir dir;
+    HeadlessTerminal terminal;
+    ManualTime time;
+    Screen screen;
+    ConfigRecord config;
+    ExeConfigBlock block;
+    AppContext app;
+};
+
+} // namespace brask

@@ -1,0 +1,148 @@
+// Editor window layout through whole runs: one window, split, zoom, switch and close, the frames
+// of each layout, the two commands that do nothing with one window, the lower window reaching
+// the bottom of a tall screen, following a change of the screen size, and closing window 2 with
+// unsaved changes.
+#include "shell/editor_windows.h"
+#include "shell_run_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace brask {
+namespace {
+
+class WindowLayout : public ShellRun {
+protected:
+    WindowRect interior(int n) { return app->window(n).interior(); }
+    WindowRect frame(int n) { return app->window(n).frame().rect(); }
+    FrameChars chars(int n) { return app->window(n).frame().frameChars(); }
+    int count() { return app->state.windowCount; }
+    int active() { return app->state.activeWindow; }
+};
+
+TEST_F(WindowLayout, SplitZoomSwitchClose) {
+    then([&] {
+        EXPECT_EQ(interior(1), (WindowRect{2, 3, 79, 24}));
+        EXPECT_EQ(frame(1), (WindowRect{1, 1, 80, 25}));
+        EXPECT_EQ(chars(1), kFrameSingle);
+        type({kF6});
+    });
+    then([&] {
+        EXPECT_EQ(count(), 2);
+        EXPECT_EQ(active(), 2);
+        EXPECT_EQ(interior(1), (WindowRect{2, 3, 79, 13}));
+        EXPECT_EQ(interior(2), (WindowRect{2, 16, 79, 24}));
+        EXPECT_EQ(frame(2), (WindowRect{1, 14, 80, 25}));
+        EXPECT_EQ(chars(1), kFrameUpper);
+        EXPECT_EQ(chars(2), kFrameLower);
+        // The shared row: the lower window's top side with its joints at both ends.
+        std::string shared = row(14);
+        EXPECT_EQ(static_cast<std::uint8_t>(shared[0]), 0xC6);
+        EXPECT_EQ(static_cast<std::uint8_t>(shared[40]), 0xCD);
+        EXPECT_EQ(static_cast<std::uint8_t>(shared[79]), 0xB5);
+        type({kF9});
+    });
+    then([&] {
+        EXPECT_TRUE(app->zoomed);
+        EXPECT_EQ(interior(1), (WindowRect{2, 3, 79, 24}));
+        EXPECT_EQ(interior(2), (WindowRect{2, 3, 79, 24}));
+        EXPECT_EQ(chars(2), kFrameSingle);
+        type({kF6});
+    });
+    then([&] {
+        EXPECT_EQ(active(), 1);
+        EXPECT_EQ(interior(1), (WindowRect{2, 3, 79, 24})) << "still zoomed";
+        type({kF5});
+    });
+    then([&] {
+        EXPECT_EQ(count(), 1);
+        EXPECT_EQ(active(), 1);
+        EXPECT_FALSE(app->zoomed);
+        EXPECT_FALSE(app->hasWindow(2));
+        EXPECT_EQ(interior(1), (WindowRect{2, 3, 79, 24}));
+        EXPECT_EQ(chars(1), kFrameSingle);
+        type({kF9, kF5}); // both do nothing with one window
+    });
+    then([&] {
+        EXPECT_EQ(count(), 1);
+        EXPECT_FALSE(app->zoomed);
+        EXPECT_EQ(interior(1), (WindowRect{2, 3, 79, 24}));
+        type({kAltX});
+    });
+    run();
+}
+
+class TallWindowLayout : public WindowLayout {
+protected:
+    TallWindowLayout() : WindowLayout() { terminal = HeadlessTerminal({80, 50}); }
+};
+
+TEST_F(TallWindowLayout, LowerWindowReachesTheRowAboveTheBottomLine) {
+    then([&] {
+        EXPECT_EQ(app->screen.rows(), 25) << "the program starts with 25 rows";
+        EXPECT_TRUE(app->screen.setTallScreen(true));
+        type({kF6});
+    });
+    then([&] {
+        EXPECT_EQ(interior(1), (WindowRect{2, 3, 79, 13}));
+        EXPECT_EQ(interior(2), (WindowRect{2, 16, 79, 49}));
+        type({kF6, kF5});
+    });
+    then([&] {
+        EXPECT_EQ(interior(1), (WindowRect{2, 3, 79, 49}));
+        type({kAltX});
+    });
+    run();
+}
+
+TEST_F(WindowLayout, FollowsTheScreenSize) {
+    then([&] { terminal.resize({80, 43}); });
+    then([&] {
+        EXPECT_EQ(app->screen.rows(), 25) << "the screen keeps 25 rows until tall mode is chosen";
+        EXPECT_EQ(interior(1), (WindowRect{2, 3, 79, 24}));
+        app->screen.setTallScreen(true);
+        type({kF6});
+    });
+    then([&] {
+        EXPECT_EQ(interior(2), (WindowRect{2, 16, 79, 42}));
+        type({kF6});
+    });
+    then([&] {
+        EXPECT_EQ(interior(1), (WindowRect{2, 3, 79, 13})) << "the upper window keeps its rows";
+        type({kAltX});
+    });
+    run();
+}
+
+TEST_F(WindowLayout, ClosingModifiedWindowTwoAsksFirst) {
+    then([&] {
+        type({kF6});
+        typeText("kept");
+        type({kF5});
+    });
+    then([&] {
+        EXPECT_NE(row(12).find("Modified, Save (Y/N) ? [Y]"), std::string::npos) << row(12);
+        type({kEsc});
+    });
+    then([&] {
+        EXPECT_EQ(count(), 2) << "Esc keeps the window and its text";
+        EXPECT_TRUE(app->window(2).options & efModified);
+        type({kF5});
+    });
+    then([&] { type({ch('y')}); });
+    then([&] {
+        EXPECT_EQ(count(), 1);
+        EXPECT_EQ(file("NONAME"), "kept") << "Y saved window 2's text";
+        type({kF6});
+        typeText("gone");
+        type({kF5, ch('n')});
+    });
+    then([&] {
+        EXPECT_EQ(count(), 1);
+        EXPECT_EQ(file("NONAME"), "kept") << "N closed without saving";
+        type({kAltX});
+    });
+    run();
+}
+
+} // namespace
+} // namespace brask
