@@ -47,8 +47,15 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         setup.arguments.emplace_back(argv[i]);
 #ifdef BRASK_TEST_FAULTS
-    if (const char* fault = std::getenv("BRASK_TEST_FAULT"))
-        setup.beforeLoop = [fault](brask::AppContext&) { brask::injectTestFault(fault); };
+    // Test builds: the fault named in BRASK_TEST_FAULT strikes once the text has been modified,
+    // from the key wait, so that the run-time error meets unsaved typing.
+    if (const char* fault = std::getenv("BRASK_TEST_FAULT")) {
+        setup.beforeLoop = [fault](brask::AppContext& app) {
+            app.screen.addTickHook([&app, fault] {
+                if (app.activeWindow().options & brask::efModified) brask::injectTestFault(fault);
+            });
+        };
+    }
 #endif
     brask::RunResult result = brask::runBrask(setup);
     terminal->restore();

@@ -195,7 +195,6 @@ ExitHandlerScope::~ExitHandlerScope() {
 }
 
 void injectTestFault(const char* name) {
-#ifdef BRASK_TEST_FAULTS
     if (name == nullptr) return;
     std::string_view fault(name);
     if (fault == "segv") {
@@ -210,9 +209,6 @@ void injectTestFault(const char* name) {
     } else if (fault == "throw") {
         std::terminate(); // what an exception that nobody catches ends in
     }
-#else
-    (void)name;
-#endif
 }
 
 } // namespace brask

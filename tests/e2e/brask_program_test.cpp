@@ -1,0 +1,248 @@
+// The editor program itself on a pseudo-terminal: a fresh copy of the built program in a scratch
+// directory (it rewrites its own file at shutdown), started as a user starts it. First and later
+// starts, the status line as the modes change, saving, the quit questions in the VERIFY box,
+// what shutdown stores in the options file and in the program file, run-time errors, a hang-up,
+// a terminal that is too small, damaged options files and a program file without its marker.
+#include "support/pty_session.h"
+#include "support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <dirent.h>
+#include <random>
+#include <unistd.h>
+
+namespace brask {
+namespace {
+
+#ifdef BRASK_PROGRAM_PATH
+
+constexpr std::string_view kMarker = "\x05TOVAK";
+
+// The fields of the settings block that a shutdown changes.
+struct StoredBlock {
+    bool found = false;
+    std::string lastFileName;
+    int firstStartState = -1;
+};
+
+StoredBlock storedBlock(const std::filesystem::path& program) {
+    StoredBlock b;
+    std::string bytes = readFileBytes(program).value_or("");
+    std::size_t at = bytes.rfind(kMarker);
+    if (at == std::string::npos || at + 665 > bytes.size()) return b;
+    b.found = true;
+    std::size_t length = static_cast<unsigned char>(bytes[at + 97]);
+    b.lastFileName = bytes.substr(at + 98, std::min<std::size_t>(length, 90));
+    b.firstStartState = static_cast<unsigned char>(bytes[at + 553]);
+    return b;
+}
+
+class BraskOnPty : public testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::copy_file(BRASK_PROGRAM_PATH, program());
+        std::filesystem::permissions(program(), std::filesystem::perms::owner_all);
+    }
+    std::filesystem::path program() const { return dir_ / "brask"; }
+
+    // Starts the program and waits for its first complete screen.
+    testing::AssertionResult
+    start(std::vector<std::string> args = {},
+          std::vector<std::pair<std::string, std::optional<std::string>>> env = {},
+          ScreenSize size = {80, 25}) {
+        pty_ = std::make_unique<PtySession>();
+        PtyOptions options;
+        options.argv = {program().string()};
+        for (auto& a : args)
+            options.argv.push_back(a);
+        options.workDir = dir_.path();
+        options.env = std::move(env);
+        options.size = size;
+        if (auto started = pty_->start(options); !started) return started;
+        return pty_->waitUntil(
+            [&] {
+                return pty_->rowText(25).find("F10") != std::string::npos &&
+                       pty_->rowText(2).find("Line:") != std::string::npos;
+            },
+            "the first screen");
+    }
+    testing::AssertionResult quit() {
+        if (auto sent = pty_->sendKeys("<AltX>"); !sent) return sent;
+        return pty_->waitForExit();
+    }
+    std::string status() const { return pty_->rowText(2); }
+
+    ScratchDir dir_;
+    std::unique_ptr<PtySession> pty_;
+};
+
+TEST_F(BraskOnPty, FirstStartThenLaterStartsWithTheStatusLineFollowing) {
+    ASSERT_TRUE(start({"prog"}));
+    EXPECT_NE(status().find("NONAME"), std::string::npos) << "the first start ignores the name";
+    EXPECT_NE(status().find("Line: 1     Col: 1     Insert  Fixed  Indent"), std::string::npos);
+    ASSERT_TRUE(pty_->sendKeys("hello"));
+    EXPECT_TRUE(pty_->waitForRow(2, "Col: 6"));
+    EXPECT_EQ(pty_->rowText(2).substr(69, 1), "*") << "modified";
+    ASSERT_TRUE(pty_->sendKeys("<Ins>"));
+    EXPECT_TRUE(pty_->waitForRow(2, " Over "));
+    ASSERT_TRUE(pty_->sendKeys("<Ins>"));
+    EXPECT_TRUE(pty_->waitForRow(2, "Insert"));
+    ASSERT_TRUE(pty_->sendKeys("<Enter>"));
+    EXPECT_TRUE(pty_->waitForRow(2, "Line: 2"));
+    ASSERT_TRUE(pty_->sendKeys("<AltX>"));
+    EXPECT_TRUE(pty_->waitForRow(12, " File NONAME Modified, Save (Y/N) ? [Y]"));
+    EXPECT_TRUE(pty_->contains("VERIFY"));
+    ASSERT_TRUE(pty_->sendKeys("n"));
+    ASSERT_TRUE(pty_->waitForExit());
+    EXPECT_EQ(pty_->exitCode(), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "NONAME")) << "N discards";
+    EXPECT_EQ(std::filesystem::file_size(dir_ / "BRASK.CNF"), 683u);
+    StoredBlock b = storedBlock(program());
+    ASSERT_TRUE(b.found);
+    EXPECT_EQ(b.firstStartState, 2);
+    EXPECT_EQ(b.lastFileName, (dir_ / "NONAME").string());
+
+    ASSERT_TRUE(start({"prog"}));
+    EXPECT_NE(status().find("prog.PAS"), std::string::npos) << status();
+    ASSERT_TRUE(pty_->sendKeys("x<F2>"));
+    EXPECT_TRUE(pty_->waitUntil([&] { return status().substr(69, 1) == " "; }, "saved"));
+    ASSERT_TRUE(quit()) << "nothing to ask after the save";
+    EXPECT_EQ(readFileBytes(dir_ / "prog.PAS"), "x");
+    EXPECT_EQ(storedBlock(program()).lastFileName, (dir_ / "prog.PAS").string());
+
+    ASSERT_TRUE(start());
+    EXPECT_NE(status().find("prog.PAS"), std::string::npos) << "the last file is reopened";
+    EXPECT_EQ(pty_->rowText(3).substr(1, 1), "x");
+    ASSERT_TRUE(quit());
+}
+
+TEST_F(BraskOnPty, FirstStartOpensTheDocument) {
+    ASSERT_TRUE(writeFileBytes(dir_ / "BRASK2.DOC", "Read me first\n"));
+    ASSERT_TRUE(start({"other.txt"}));
+    EXPECT_NE(status().find("BRASK2.DOC"), std::string::npos);
+    EXPECT_TRUE(pty_->waitForRow(3, "Read me first"));
+    ASSERT_TRUE(quit());
+    EXPECT_EQ(storedBlock(program()).firstStartState, 2);
+}
+
+TEST_F(BraskOnPty, QuitQuestionsWithTwoWindows) {
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(quit()); // the first start is done
+    ASSERT_TRUE(start({"two.txt"}));
+    ASSERT_TRUE(pty_->sendKeys("upper<F6>"));
+    EXPECT_TRUE(pty_->waitForRow(15, "Line: 1"));
+    ASSERT_TRUE(pty_->sendKeys("lower <AltX>"));
+    EXPECT_TRUE(pty_->waitForRow(12, "Modified, Save (Y/N) ? [Y]"));
+    ASSERT_TRUE(pty_->sendKeys("<Esc>"));
+    EXPECT_TRUE(pty_->waitUntil([&] { return !pty_->contains("VERIFY"); }, "the box to close"));
+    ASSERT_TRUE(pty_->sendKeys("<AltX>y"));
+    EXPECT_TRUE(pty_->waitForRow(12, "Modified, Save (Y/N) ? [Y]")) << "the second window";
+    ASSERT_TRUE(pty_->sendKeys("n"));
+    ASSERT_TRUE(pty_->waitForExit());
+    EXPECT_EQ(readFileBytes(dir_ / "two.txt"), "lower");
+}
+
+TEST_F(BraskOnPty, RunTimeErrorsLeaveTheTerminalUsable) {
+    struct Fault {
+        const char* name;
+        int code;
+    };
+    const Fault faults[] = {
+        {"segv", 216}, {"fpe", 200}, {"abort", 217}, {"alloc", 203}, {"throw", 217}};
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.name);
+        std::filesystem::remove(dir_ / "NONAME.save");
+        ASSERT_TRUE(start({}, {{"BRASK_TEST_FAULT", f.name}}));
+        ASSERT_TRUE(pty_->sendKeys("unsaved")); // the fault strikes once the text is modified
+        ASSERT_TRUE(pty_->waitForExit());
+        EXPECT_EQ(pty_->exitCode(), f.code);
+        std::string line = " Termination Error Occured [" + std::to_string(f.code) + "]";
+        EXPECT_TRUE(pty_->contains(line)) << pty_->report();
+        EXPECT_FALSE(pty_->altScreen()) << "back on the normal screen";
+        EXPECT_TRUE(pty_->cursorVisible());
+        EXPECT_EQ(pty_->mouseMode(), 0);
+        EXPECT_EQ(readFileBytes(dir_ / "NONAME.save").value_or("").substr(0, 1), "u")
+            << "the typing is kept beside the file";
+    }
+}
+
+// The process of the copy in the scratch directory.
+int programPid(const std::filesystem::path& program) {
+    DIR* proc = ::opendir("/proc");
+    int found = -1;
+    while (dirent* e = proc ? ::readdir(proc) : nullptr) {
+        char link[4096];
+        std::string exe = std::string("/proc/") + e->d_name + "/exe";
+        ssize_t n = ::readlink(exe.c_str(), link, sizeof link - 1);
+        if (n > 0 && std::string(link, static_cast<std::size_t>(n)) == program.string())
+            found = std::atoi(e->d_name);
+    }
+    if (proc) ::closedir(proc);
+    return found;
+}
+
+TEST_F(BraskOnPty, HangupKeepsTheUnsavedTextBesideTheFile) {
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(quit());
+    ASSERT_TRUE(writeFileBytes(dir_ / "h.txt", "old\n"));
+    ASSERT_TRUE(start({"h.txt"}));
+    ASSERT_TRUE(pty_->sendKeys("new "));
+    ASSERT_TRUE(pty_->waitForRow(2, "Col: 5"));
+    int pid = programPid(program());
+    ASSERT_GT(pid, 0);
+    ::kill(pid, SIGHUP);
+    ASSERT_TRUE(pty_->waitForExit());
+    EXPECT_EQ(pty_->exitCode(), 0);
+    EXPECT_EQ(readFileBytes(dir_ / "h.txt"), "old\n");
+    EXPECT_EQ(readFileBytes(dir_ / "h.txt.save"), "new old\n");
+    EXPECT_TRUE(pty_->contains("unsaved text kept in")) << pty_->report();
+}
+
+TEST_F(BraskOnPty, TooSmallTerminal) {
+    PtySession pty;
+    PtyOptions options;
+    options.argv = {program().string()};
+    options.workDir = dir_.path();
+    options.size = {79, 25};
+    ASSERT_TRUE(pty.start(options));
+    ASSERT_TRUE(pty.waitForExit());
+    EXPECT_EQ(pty.exitCode(), 1);
+    EXPECT_TRUE(pty.contains("it needs at least 80 columns")) << pty.report();
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "BRASK.CNF"));
+}
+
+TEST_F(BraskOnPty, DamagedOptionsFilesAndAProgramWithoutItsMarker) {
+    std::mt19937 random(7);
+    std::string noise(683, '\0');
+    for (char& b : noise)
+        b = static_cast<char>(random());
+    for (const std::string& bytes : {std::string(), std::string(40, 'x'), noise}) {
+        SCOPED_TRACE(bytes.size());
+        ASSERT_TRUE(writeFileBytes(dir_ / "BRASK.CNF", bytes));
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(quit());
+        EXPECT_EQ(pty_->exitCode(), 0);
+    }
+    // The program file is replaced while the program runs by one without the marker (as a
+    // packed or updated program would be): shutdown finds no block and writes nothing.
+    ASSERT_TRUE(start());
+    std::string image = readFileBytes(program()).value();
+    std::size_t at = image.rfind(kMarker);
+    ASSERT_NE(at, std::string::npos);
+    image[at + 1] = 'X';
+    ASSERT_TRUE(writeFileBytes(dir_ / "replacement", image));
+    std::filesystem::rename(dir_ / "replacement", program());
+    ASSERT_TRUE(pty_->sendKeys("text"));
+    ASSERT_TRUE(pty_->waitForRow(2, "Col: 5"));
+    ASSERT_TRUE(pty_->sendKeys("<AltX>y"));
+    ASSERT_TRUE(pty_->waitForExit());
+    EXPECT_EQ(pty_->exitCode(), 0);
+    EXPECT_EQ(readFileBytes(program()), image) << "a program file without the marker is left as is";
+}
+
+#endif
+
+} // namespace
+} // namespace brask
