@@ -160,6 +160,9 @@ void Menu::Process() {
     }
     navigator_.setHelpNumber(helpIndex); // asked for when help is not per item
     drawMenu();
+    // The open levels reach the terminal before the first key is read, also when that key is
+    // already waiting (a shortcut stuffed the menu's keys), so the pull-down is seen to open.
+    screen().flush();
     for (;;) {
         GetNextCommand();
         const MenuStep step = navigator_.handle(lastCommand, lastKey, screen().pointerColumn(),

@@ -22,19 +22,18 @@ constexpr MenuShortcut kShortcuts[] = {
     {CmdFileInfoKey, kKeyAltC, 'I'},
 };
 
-// The steps of runMenu before the first process: the disabled items of this opening.
-void prepareOpening(MenuLoop& loop) {
-    MainMenu& menu = loop.menu;
+// The switches that follow the settings: Tab Size is disabled while the active window has
+// smart tabs, and the menu reads the mouse while it is enabled. Set on opening and again before
+// every process, since Tabs and Mouse Enabled change them while the user stays in the menu.
+void followSettings(MenuLoop& loop) {
     if (loop.activeSmartTabs && loop.activeSmartTabs())
-        menu.disableItem(kMenuIdTabSize);
+        loop.menu.disableItem(kMenuIdTabSize);
     else
-        menu.enableItem(kMenuIdTabSize);
+        loop.menu.enableItem(kMenuIdTabSize);
     if (loop.mouseEnabled && loop.mouseEnabled())
         loop.processor.SetCpOptions(cpMouse);
     else
         loop.processor.ClearCpOptions(cpMouse);
-    menu.disableItem(kMenuIdYourCode);
-    menu.disableItem(kMenuIdOtherPrograms);
 }
 
 // What the loop does with the command one process ended with.
@@ -99,8 +98,11 @@ void runMenu(MenuLoop& loop, std::uint32_t preselect, bool pressEnter) {
     loop.menu.drawMenu();
     if (preselect > 0) loop.menu.preselect(preselect);
     if (pressEnter) screen.pushKey(kKeyEnter);
-    prepareOpening(loop);
+    // The two labels of the Run pull-down can never be chosen.
+    loop.menu.disableItem(kMenuIdYourCode);
+    loop.menu.disableItem(kMenuIdOtherPrograms);
     do {
+        followSettings(loop);
         loop.menu.Process();
         state.stayInMenu = false;
         afterProcess(loop, loop.menu.lastCommand);

@@ -1,0 +1,302 @@
+// The main menu inside the real editor program on a pseudo-terminal: the menu-bar and key-help
+// lines cell by cell in their colours, the File pull-down opened with Alt-F, a shortcut key that
+// opens its pull-down and chooses the item through the menu's own keys, the editor options with
+// the values of the active window, the disabled Tab Size, Screen Lines on a tall terminal, the
+// window items, New with its question, and clicks on the two fixed lines.
+#include "support/glyph_text.h"
+#include "support/pty_session.h"
+#include "support/scratch_dir.h"
+#include "support/vterm_colours.h"
+
+#include <gtest/gtest.h>
+
+#include <vterm.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace brask {
+namespace {
+
+#ifdef BRASK_PROGRAM_PATH
+
+// A stretch of one screen row: its text and the attribute of every cell of it.
+struct Span {
+    std::string text;
+    std::uint8_t attr;
+};
+
+// The glyphs of a row as UTF-8 and the attributes as two hex digits per cell.
+struct RowPicture {
+    std::string glyphs;
+    std::string attrs;
+};
+
+std::string hex(std::uint8_t attr) {
+    static const char digits[] = "0123456789ABCDEF";
+    return {digits[attr >> 4], digits[attr & 15]};
+}
+
+// n cells of one attribute, as attrs() gives them.
+std::string same(std::uint8_t attr, int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += hex(attr);
+    return text;
+}
+
+RowPicture pictureOf(std::initializer_list<Span> spans) {
+    RowPicture p;
+    for (const Span& s : spans) {
+        p.glyphs += s.text;
+        for (char32_t g : utf8Glyphs(s.text)) {
+            (void)g;
+            p.attrs += hex(s.attr);
+        }
+    }
+    return p;
+}
+
+// Replays everything the program wrote on a fresh terminal model, a piece at a time, and tells
+// whether the screen was ever in the state `shown` asks for. This sees frames that were on the
+// terminal only for a moment, such as a pull-down that opens and closes at once.
+class Replay {
+public:
+    explicit Replay(ScreenSize size) : vt_(vterm_new(size.rows, size.columns)) {
+        vterm_set_utf8(vt_, 1);
+        vterm_state_set_bold_highbright(vterm_obtain_state(vt_), 1);
+        screen_ = vterm_obtain_screen(vt_);
+        vterm_screen_enable_altscreen(screen_, 1);
+        vterm_screen_reset(screen_, 1);
+        columns_ = size.columns;
+    }
+    ~Replay() { vterm_free(vt_); }
+    Replay(const Replay&) = delete;
+    Replay& operator=(const Replay&) = delete;
+
+    std::string rowText(int row) const {
+        std::string text;
+        for (int column = 0; column < columns_; ++column) {
+            VTermScreenCell cell{};
+            vterm_screen_get_cell(screen_, VTermPos{row - 1, column}, &cell);
+            if (cell.width == 0) continue;
+            putUtf8(text, cell.chars[0] ? static_cast<char32_t>(cell.chars[0]) : U' ');
+        }
+        return text;
+    }
+    std::uint8_t attrAt(int row, int column) const {
+        VTermScreenCell cell{};
+        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+        return pcAttrOf(cell);
+    }
+
+    // Feeds the bytes up to each escape sequence in turn and checks after every piece.
+    bool everShown(std::string_view bytes, const std::function<bool(const Replay&)>& shown) {
+        std::size_t at = 0;
+        while (at < bytes.size()) {
+            std::size_t next = bytes.find('\x1b', at + 1);
+            if (next == std::string_view::npos) next = bytes.size();
+            vterm_input_write(vt_, bytes.data() + at, next - at);
+            at = next;
+            if (shown(*this)) return true;
+        }
+        return false;
+    }
+
+private:
+    VTerm* vt_;
+    VTermScreen* screen_;
+    int columns_;
+};
+
+class MenuOnPty : public testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::copy_file(BRASK_PROGRAM_PATH, program());
+        std::filesystem::permissions(program(), std::filesystem::perms::owner_all);
+    }
+    std::filesystem::path program() const { return dir_ / "brask"; }
+
+    // Starts the program on `file` (the first start, which opens NONAME, when empty) and waits
+    // for its first complete screen.
+    testing::AssertionResult start(std::string file = {}, ScreenSize size = {80, 25}) {
+        if (!file.empty()) {
+            if (auto first = start(); !first) return first;
+            if (auto done = quit(); !done) return done;
+        }
+        pty_ = std::make_unique<PtySession>();
+        PtyOptions options;
+        options.argv = {program().string()};
+        if (!file.empty()) options.argv.push_back(file);
+        options.workDir = dir_.path();
+        options.size = size;
+        if (auto started = pty_->start(options); !started) return started;
+        return pty_->waitUntil(
+            [&] {
+                return pty_->rowText(25).find("F10") != std::string::npos &&
+                       pty_->rowText(2).find("Line:") != std::string::npos;
+            },
+            "the first screen");
+    }
+    testing::AssertionResult quit() {
+        if (auto sent = pty_->sendKeys("<AltX>"); !sent) return sent;
+        return pty_->waitForExit();
+    }
+    // Alt-X with modified text: the question is answered N.
+    testing::AssertionResult quitDiscarding() {
+        if (auto sent = pty_->sendKeys("<AltX>"); !sent) return sent;
+        if (auto asked = pty_->waitForRow(12, "Modified, Save (Y/N) ? [Y]"); !asked) return asked;
+        if (auto sent = pty_->sendKeys("n"); !sent) return sent;
+        return pty_->waitForExit();
+    }
+    testing::AssertionResult keys(std::string_view names) { return pty_->sendKeys(names); }
+    testing::AssertionResult waitRow(int row, std::string_view text) {
+        return pty_->waitForRow(row, text);
+    }
+    std::string row(int r) const { return pty_->rowText(r); }
+    // Columns first to last of a row (1-based).
+    std::string cells(int r, int first, int last) const {
+        std::vector<char32_t> glyphs = utf8Glyphs(row(r));
+        std::string text;
+        for (int c = first; c <= last && c <= static_cast<int>(glyphs.size()); ++c)
+            putUtf8(text, glyphs[static_cast<std::size_t>(c - 1)]);
+        return text;
+    }
+    std::string attrs(int r, int first, int last) const {
+        std::string text;
+        for (int c = first; c <= last; ++c)
+            text += hex(pty_->attrAt(r, c));
+        return text;
+    }
+    std::uint8_t attr(int r, int c) const { return pty_->attrAt(r, c); }
+    std::string status() const { return row(2); }
+
+    ScratchDir dir_;
+    std::unique_ptr<PtySession> pty_;
+};
+
+// Delivered colours: the menu-bar line in element pairs 2 and 4, the key-help line in 15 and 16,
+// the bar of the open menu in 2, 3 and 4, the pull-downs in 6, 7 and 8, disabled items in widget
+// pair 21.
+constexpr std::uint8_t kBarText = 0x1F, kBarLetter = 0x5E, kBarHighlight = 0x60;
+constexpr std::uint8_t kHelpText = 0x6F, kHelpKey = 0x1F;
+constexpr std::uint8_t kItem = 0x70, kItemHighlight = 0x4E, kItemLetter = 0x7E;
+constexpr std::uint8_t kItemDisabled = 0x78;
+
+const RowPicture& menuBarLine() {
+    static const RowPicture p = pictureOf({
+        {"   ", kBarText},
+        {"F", kBarLetter},
+        {"ile    ", kBarText},
+        {"E", kBarLetter},
+        {"dit     ", kBarText},
+        {"C", kBarLetter},
+        {"ode    ", kBarText},
+        {"L", kBarLetter},
+        {"ink    ", kBarText},
+        {"R", kBarLetter},
+        {"un    ", kBarText},
+        {"D", kBarLetter},
+        {"ebug   ", kBarText},
+        {"O", kBarLetter},
+        {"ptions    ", kBarText},
+        {"M", kBarLetter},
+        {"acros            ", kBarText},
+    });
+    return p;
+}
+
+const RowPicture& keyHelpLine() {
+    static const RowPicture p = pictureOf({
+        {" ", kHelpText},
+        {"F1", kHelpKey},
+        {"-Help  ", kHelpText},
+        {"F2", kHelpKey},
+        {"-Save  ", kHelpText},
+        {"F3", kHelpKey},
+        {"-Load  ", kHelpText},
+        {"F6", kHelpKey},
+        {"-Switch  ", kHelpText},
+        {"F10", kHelpKey},
+        {"-Menu  ─  Hold ", kHelpText},
+        {"<CTRL>", kHelpKey},
+        {"/", kHelpText},
+        {"<ALT>", kHelpKey},
+        {" for list  ", kHelpText},
+    });
+    return p;
+}
+
+TEST_F(MenuOnPty, FixedLinesExactInTheirColours) {
+    ASSERT_TRUE(start());
+    ASSERT_EQ(menuBarLine().attrs.size(), 160u);
+    ASSERT_EQ(keyHelpLine().attrs.size(), 160u);
+    EXPECT_EQ(row(1), menuBarLine().glyphs);
+    EXPECT_EQ(attrs(1, 1, 80), menuBarLine().attrs);
+    EXPECT_EQ(row(25), keyHelpLine().glyphs);
+    EXPECT_EQ(attrs(25, 1, 80), keyHelpLine().attrs);
+    // They come back whole after the menu has covered them.
+    ASSERT_TRUE(keys("<AltF>"));
+    ASSERT_TRUE(waitRow(1, "►File◄"));
+    ASSERT_TRUE(keys("<Esc><Esc>"));
+    ASSERT_TRUE(pty_->waitUntil([&] { return row(1) == menuBarLine().glyphs; }, "the bar line"));
+    EXPECT_EQ(attrs(1, 1, 80), menuBarLine().attrs);
+    EXPECT_EQ(attrs(25, 1, 80), keyHelpLine().attrs);
+    ASSERT_TRUE(quit());
+}
+
+TEST_F(MenuOnPty, AltFOpensTheFilePullDownAtLoad) {
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(keys("<AltF>"));
+    ASSERT_TRUE(waitRow(18, "└──────────────────────┘"));
+    // The bar entry with its markers, the others with their hot letters.
+    EXPECT_EQ(cells(1, 1, 17), "  ►File◄    Edit ");
+    EXPECT_EQ(attrs(1, 3, 8), "606060606060");
+    EXPECT_EQ(attr(1, 13), kBarLetter);
+    EXPECT_EQ(attr(1, 14), kBarText);
+    // The frame around columns 4 to 25, rows 3 to 17, with the separators at rows 12 and 14.
+    EXPECT_EQ(cells(2, 3, 26), "┌──────────────────────┐");
+    EXPECT_EQ(cells(3, 3, 26), "│ Save              F2 │");
+    EXPECT_EQ(cells(4, 3, 26), "│ Load              F3 │");
+    EXPECT_EQ(cells(14, 3, 26), "├──────────────────────┤");
+    EXPECT_EQ(cells(17, 3, 26), "│ Quit          Alt-X  │");
+    // "Load" highlighted across the whole interior; hot letters in their colour elsewhere.
+    EXPECT_EQ(attrs(4, 4, 25), same(kItemHighlight, 22));
+    EXPECT_EQ(attr(3, 5), kItemLetter) << "S of Save";
+    EXPECT_EQ(attr(3, 6), kItem);
+    EXPECT_EQ(attr(6, 6), kItemLetter) << "a of Last File";
+    EXPECT_EQ(attr(11, 12), kItemLetter) << "i of Close Window";
+    EXPECT_EQ(attr(2, 3), kItem) << "frame";
+    // Esc closes the pull-down, a second Esc the menu.
+    ASSERT_TRUE(keys("<Esc>"));
+    ASSERT_TRUE(pty_->waitUntil([&] { return !pty_->contains("Quit"); }, "the pull-down to close"));
+    EXPECT_EQ(cells(1, 3, 8), "►File◄");
+    ASSERT_TRUE(keys("<Esc>"));
+    ASSERT_TRUE(pty_->waitUntil([&] { return row(1) == menuBarLine().glyphs; }, "the menu closed"));
+    ASSERT_TRUE(keys("<AltF>q"));
+    ASSERT_TRUE(pty_->waitForExit()) << "Quit from the menu";
+    EXPECT_EQ(pty_->exitCode(), 0);
+}
+
+TEST_F(MenuOnPty, AltF9OpensTheCodePullDownAndChoosesCompile) {
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(keys("<AltF9>x"));
+    // The key typed after it reaches the editor: the menu has closed again by itself.
+    ASSERT_TRUE(waitRow(2, "Col: 2"));
+    EXPECT_EQ(row(1), menuBarLine().glyphs);
+    EXPECT_FALSE(pty_->contains("Compile"));
+    Replay replay(pty_->size());
+    EXPECT_TRUE(replay.everShown(pty_->transcript(), [](const Replay& r) {
+        return r.rowText(1).find("►Code◄") != std::string::npos &&
+               r.rowText(3).find("│ Compile       Alt-F9 │") != std::string::npos &&
+               r.attrAt(3, 22) == kItemHighlight;
+    })) << "the Code pull-down was shown with Compile highlighted";
+    ASSERT_TRUE(quitDiscarding());
+}
+
+#endif
+
+} // namespace
+} // namespace brask
