@@ -51,10 +51,11 @@ bool TextEditor::ExecuteCommand(Command command) {
         return !hadFileName || DoFileCommand(command);
     }
     if (command == CmdMouse) return DoMouseCommand();
-    // The block commands (81..99 but for the case commands, 118) and search and replace
-    // (103..105) join here as groups of their own when they are built.
-    return DoCursorCommand(command) || DoTypingCommand(command) || DoDeleteCommand(command) ||
-           DoSettingCommand(command) || DoFormatCommand(command);
+    // The block group comes before the formatting group: it takes the case commands while the
+    // cursor is in the shown block and leaves them to the single-character form otherwise.
+    return DoBlockCommand(command) || DoSearchCommand(command) || DoCursorCommand(command) ||
+           DoTypingCommand(command) || DoDeleteCommand(command) || DoSettingCommand(command) ||
+           DoFormatCommand(command);
 }
 
 Command TextEditor::readLiteral() {

@@ -121,6 +121,32 @@ public:
     }
     void WriteFile();
 
+    // ---- Blocks (block_*.cpp) ----
+    // Marking, hide/show, copy, move, delete, read, write, print, indent, the block jumps, and
+    // the case commands while the cursor is in the shown block (else they are left to the
+    // single-character form). False when the command is not one of the group.
+    bool DoBlockCommand(Command command);
+    void MarkBlockBegin();
+    void MarkBlockEnd();
+    void MarkWord();
+    void ToggleBlock();
+    void CopyBlock();
+    void MoveBlock();
+    void DeleteBlock();
+    void ReadBlock();
+    // The block to a file (asking for its name) or to the printer.
+    virtual void WriteBlock(bool toPrinter);
+    // Indents (delta > 0) or unindents the lines of the block by delta blanks.
+    void IndentBlock(int delta);
+    // CmdUpperCase, CmdLowerCase or CmdToggleCase over the whole block.
+    void ChangeCase(Command mode);
+
+    // ---- Search and replace (search_*.cpp) ----
+    // Find, replace and repeat; false when the command is not one of them.
+    bool DoSearchCommand(Command command);
+    // mode 1 find, 2 replace, 0 nothing; ask prompts for the string, replacement and options.
+    void Search(bool ask, int mode);
+
     // ---- Fields ----
     std::string fileName; // at most 79 characters in the stored form; holds the whole path
     std::uint8_t blockColor = 0, blockMono = 0;
