@@ -8,6 +8,7 @@
 #include "shell/menu_lines.h"
 #include "shell/prompts.h"
 #include "shell/shutdown.h"
+#include "shell/status_line.h"
 
 #include <initializer_list>
 #include <optional>
@@ -30,6 +31,18 @@ void drawPass(AppContext& app, TextEditor& active) {
     active.RedrawAll();
     drawMenuBarLine(app.screen, app.block.elementColours, app.block.elementMono);
     drawKeyHelpLine(app.screen, app.block.elementColours, app.block.elementMono);
+}
+
+// After a change of the layout the window that is not active is drawn with its text and its
+// status at its own place, so that both windows are seen; while zoomed it lies under the other.
+void drawInactiveWindow(AppContext& app) {
+    if (app.state.windowCount != 2 || app.zoomed) return;
+    TextEditor& other = app.window(app.otherWindowNumber());
+    placeWindow(app, app.otherWindowNumber());
+    other.Draw();
+    other.RedrawAll();
+    app.screen.writeText(statusLineText(statusFieldsOf(other)), other.interior().top - 1, 2,
+                         app.elementAttr(kStatusLineElement));
 }
 
 void applyMouseSwitch(AppContext& app) {
@@ -135,6 +148,7 @@ void runQuitSequence(AppContext& app) {
 
 void runEditLoop(AppContext& app) {
     app.state.leaveEditLoop = false;
+    drawInactiveWindow(app);
     while (!app.state.quitRequested && !app.state.leaveEditLoop) {
         placeActiveWindow(app);
         TextEditor& active = app.activeWindow();

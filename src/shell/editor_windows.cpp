@@ -171,7 +171,10 @@ void zoomWindows(AppContext& app) {
 }
 
 void placeActiveWindow(AppContext& app) {
-    int number = app.state.activeWindow;
+    placeWindow(app, app.state.activeWindow);
+}
+
+void placeWindow(AppContext& app, int number) {
     int rows = app.screen.rows();
     WindowRect target = singleWindowInterior(rows);
     if (app.state.windowCount == 2 && !app.zoomed)

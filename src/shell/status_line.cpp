@@ -9,7 +9,6 @@ namespace brask {
 namespace {
 
 constexpr int kNameWidth = 18;
-constexpr int kStatusElement = 17;
 
 void put(std::string& line, int position, std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -62,7 +61,7 @@ int promptRow(AppContext& app) {
 void statusRoutine(AppContext& app, TextEditor& window) {
     window.options &= ~efNameChanged;
     std::string line = statusLineText(statusFieldsOf(window));
-    std::uint8_t attr = app.elementAttr(kStatusElement);
+    std::uint8_t attr = app.elementAttr(kStatusLineElement);
     if (app.state.windowCount == 2) {
         app.screen.writeText(line, promptRow(app), 2, attr);
     } else {

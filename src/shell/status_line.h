@@ -10,6 +10,8 @@
 namespace brask {
 
 constexpr int kStatusLineWidth = 78;
+// Element pair of the status line's colour.
+constexpr int kStatusLineElement = 17;
 
 // What the status line shows of one window.
 struct StatusFields {
