@@ -67,19 +67,35 @@ void moveInBuffer(TextEditor& e, const BlockMove& move) {
     e.blockEnd = at[1];
 }
 
+// Stored positions on the current line after cutting columns [from, from + length): inside the
+// cut they are unset, after it they move left with their text.
+void followCutInLine(TextEditor& e, int from, int length) {
+    auto follow = [&](TextPos& p) {
+        if (p.line != e.currentLine || p.column < from) return true;
+        if (p.column < from + length) return false;
+        p.column = static_cast<std::int16_t>(p.column - length);
+        return true;
+    };
+    if (e.lastPosition.isSet() && !follow(e.lastPosition)) e.lastPosition = TextPos{};
+    for (int n = 0; n < 10; ++n) {
+        if (!(e.markersSet & (1u << n)) || follow(e.markers[static_cast<std::size_t>(n)])) continue;
+        e.markers[static_cast<std::size_t>(n)] = TextPos{};
+        e.markersSet = static_cast<std::uint16_t>(e.markersSet & ~(1u << n));
+    }
+}
+
+// The cut stays in the line copy, to be written back like typing: the buffer keeps the line as
+// it was before the deletion, which is what Ctrl-Q L brings back (its copy and column).
 void deleteWithinLine(TextEditor& e, int length) {
-    std::string before = e.lineText;
-    std::uint8_t beforeColumn = e.column;
-    e.lineText.erase(static_cast<std::size_t>(e.blockBegin.column - 1),
-                     static_cast<std::size_t>(length));
+    e.lineOriginal = e.lineText;
+    e.lineOriginalColumn = e.column;
+    int from = e.blockBegin.column;
+    e.lineText.erase(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(length));
     if (e.column >= e.blockEnd.column)
         e.column = static_cast<std::uint8_t>(e.column - length);
-    else if (e.column >= e.blockBegin.column)
-        e.column = static_cast<std::uint8_t>(e.blockBegin.column);
-    e.FlushLine(false);
-    // Ctrl-Q L brings the line back as it was before the deletion.
-    e.lineOriginal = before;
-    e.lineOriginalColumn = beforeColumn;
+    else if (e.column >= from)
+        e.column = static_cast<std::uint8_t>(from);
+    followCutInLine(e, from, length);
 }
 
 void deleteInBuffer(TextEditor& e, const BlockOffsets& block) {
@@ -152,12 +168,11 @@ void TextEditor::DeleteBlock() {
     FlushLine(false);
     BlockOffsets block = BlockToOffsets(*this);
     long length = block.length();
-    if (length > 0) {
+    if (length > 0 && blockBegin.line == blockEnd.line && blockBegin.line == currentLine) {
+        deleteWithinLine(*this, static_cast<int>(length));
+    } else if (length > 0) {
         KeptPositions kept = PositionsToOffsets(*this, false);
-        if (blockBegin.line == blockEnd.line && blockBegin.line == currentLine)
-            deleteWithinLine(*this, static_cast<int>(length));
-        else
-            deleteInBuffer(*this, block);
+        deleteInBuffer(*this, block);
         OffsetsToPositions(*this, kept, block.begin, -length);
     }
     blockBegin = blockEnd = TextPos{};
