@@ -143,3 +143,22 @@ TEST_F(Prompts, FailedSaveKeepsTheQuestionsCallerWaiting) {
 
 } // namespace
 } // namespace brask
+
+namespace brask {
+namespace {
+
+TEST_F(Prompts, SwapScreenShowsTheUserScreenUntilAKey) {
+    screen.flush();
+    int presents = terminal.presents();
+    terminal.setIdleHandler([&](HeadlessTerminal&) {
+        EXPECT_EQ(terminal.userScreenShows(), 1);
+        terminal.pushKey(ch('x'));
+    });
+    swapScreen(app);
+    EXPECT_EQ(terminal.idleCalls(), 1);
+    EXPECT_GT(terminal.presents(), presents) << "the editor's screen is drawn again";
+    EXPECT_FALSE(app.state.clockPaused);
+}
+
+} // namespace
+} // namespace brask

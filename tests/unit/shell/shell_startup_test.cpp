@@ -209,6 +209,35 @@ TEST_F(StartUp, TooSmallTerminalEndsWithAMessage) {
     EXPECT_FALSE(exists("BRASK.CNF")) << "nothing is written";
 }
 
+TEST_F(StartUp, ClicksOnTheMenuBarAndTheBottomLineOpenTheMenu) {
+    laterStart();
+    then([&] {
+        terminal.push(MouseEvent{1, 4, 1});
+        terminal.push(MouseEvent{0, 4, 1});
+    });
+    then([&] {
+        EXPECT_TRUE(app->mainMenu->menuOnScreen()) << "a click on File";
+        type({kEsc, kEsc});
+    });
+    then([&] {
+        EXPECT_FALSE(app->mainMenu->menuOnScreen());
+        terminal.push(MouseEvent{1, 30, 10}); // inside the text: the editor's own click
+        terminal.push(MouseEvent{0, 30, 10});
+    });
+    quitAt([&] { EXPECT_FALSE(app->mainMenu->menuOnScreen()); });
+    run({"m.txt"});
+}
+
+TEST_F(StartUp, AFileInAMissingDirectoryEndsTheRunAfterTheMessage) {
+    laterStart();
+    then([&] {
+        EXPECT_NE(row(2).find("Path not found. Press any key..."), std::string::npos) << row(2);
+        type({kEnter});
+    });
+    RunResult result = run({"no-such-dir/x.txt"});
+    EXPECT_EQ(result.exitCode, 0);
+}
+
 TEST(RecoveryName, TakesTheFirstFreeName) {
     WorkDir dir;
     EXPECT_EQ(recoveryName("f"), "f.save");
