@@ -191,6 +191,21 @@ TEST_F(StartUp, HangupKeepsUnsavedTextInARecoveryFile) {
     EXPECT_EQ(file("h.txt.save.1"), "typed original\n");
 }
 
+TEST_F(StartUp, HangupAtTheSaveQuestionKeepsTheTextToo) {
+    laterStart();
+    then([&] {
+        typeText("two windows ");
+        type({kF6});
+        typeText("second ");
+        type({kAltX});
+    }); // the terminal goes away while the VERIFY box waits
+    RunResult result = run({"q.txt"});
+    EXPECT_FALSE(exists("q.txt"));
+    ASSERT_EQ(result.recoveryFiles.size(), 2u) << "one copy per modified window";
+    EXPECT_EQ(file("q.txt.save"), "two windows");
+    EXPECT_EQ(file("q.txt.save.1"), "second");
+}
+
 TEST_F(StartUp, ProgramFileWithoutTheMarkerIsLeftAlone) {
     laterStart();
     programName = "fake-brask";
