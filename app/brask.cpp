@@ -8,14 +8,37 @@
 #include "shell/exit_handler.h"
 #include "shell/startup.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fcntl.h>
+#include <new>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
 namespace {
+
+#ifdef BRASK_TEST_FAULTS
+// Test builds only: provokes the run-time error named in BRASK_TEST_FAULT (segv, fpe, abort,
+// alloc, throw), so that the exit handler can be seen at work on a real terminal.
+void injectTestFault(std::string_view fault) {
+    if (fault == "segv") {
+        std::raise(SIGSEGV);
+    } else if (fault == "fpe") {
+        std::raise(SIGFPE);
+    } else if (fault == "abort") {
+        std::abort();
+    } else if (fault == "alloc") {
+        // What operator new does when the memory is not there.
+        if (std::new_handler handler = std::get_new_handler()) handler();
+    } else if (fault == "throw") {
+        std::terminate(); // what an exception that nobody catches ends in
+    }
+}
+#endif
 
 brask::ScreenSize startSize() {
     int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
@@ -52,7 +75,7 @@ int main(int argc, char** argv) {
     if (const char* fault = std::getenv("BRASK_TEST_FAULT")) {
         setup.beforeLoop = [fault](brask::AppContext& app) {
             app.screen.addTickHook([&app, fault] {
-                if (app.activeWindow().options & brask::efModified) brask::injectTestFault(fault);
+                if (app.activeWindow().options & brask::efModified) injectTestFault(fault);
             });
         };
     }

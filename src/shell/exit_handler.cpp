@@ -1,6 +1,6 @@
 // The exit handler for run-time errors: the emergency copies of modified texts (written with
 // plain system calls only, since a fatal signal may arrive with the heap in any state), the
-// terminal given back, the termination line, and the test-only fault injection.
+// terminal given back, and the termination line.
 #include "shell/exit_handler.h"
 
 #include "screen/terminal_restore.h"
@@ -192,23 +192,6 @@ ExitHandlerScope::ExitHandlerScope(AppContext& app) {
 ExitHandlerScope::~ExitHandlerScope() {
     gApp = nullptr;
     std::atomic_signal_fence(std::memory_order_seq_cst);
-}
-
-void injectTestFault(const char* name) {
-    if (name == nullptr) return;
-    std::string_view fault(name);
-    if (fault == "segv") {
-        std::raise(SIGSEGV);
-    } else if (fault == "fpe") {
-        std::raise(SIGFPE);
-    } else if (fault == "abort") {
-        std::abort();
-    } else if (fault == "alloc") {
-        std::new_handler handler = std::get_new_handler();
-        if (handler) handler(); // what operator new does when the memory is not there
-    } else if (fault == "throw") {
-        std::terminate(); // what an exception that nobody catches ends in
-    }
 }
 
 } // namespace brask

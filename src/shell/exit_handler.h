@@ -43,8 +43,4 @@ public:
     ExitHandlerScope& operator=(const ExitHandlerScope&) = delete;
 };
 
-// Provokes the fault named (segv, fpe, abort, alloc, throw); unknown names do nothing. Only the
-// program's test builds call it (BRASK_TEST_FAULT in the environment).
-void injectTestFault(const char* name);
-
 } // namespace brask
