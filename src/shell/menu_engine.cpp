@@ -206,11 +206,17 @@ void Menu::drawMenu() {
         }
         onScreen_ = true;
     }
+    // Levels already on screen get their frames again as well as their items, outer ones
+    // first: an item that keeps the user in the menu may have written over them (a window's
+    // status line, a question box given back).
     for (MenuLevel* level : navigator_.openLevels()) {
-        if (!levelShown(*level))
+        if (!levelShown(*level)) {
             openLevel(*level);
-        else
-            drawLevel(*level);
+            continue;
+        }
+        auto found = pullDowns_.find(level);
+        if (found != pullDowns_.end()) found->second->activeFrame().Draw();
+        drawLevel(*level);
     }
 }
 

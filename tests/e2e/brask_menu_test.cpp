@@ -111,72 +111,6 @@ private:
     int columns_;
 };
 
-class MenuOnPty : public testing::Test {
-protected:
-    void SetUp() override {
-        std::filesystem::copy_file(BRASK_PROGRAM_PATH, program());
-        std::filesystem::permissions(program(), std::filesystem::perms::owner_all);
-    }
-    std::filesystem::path program() const { return dir_ / "brask"; }
-
-    // Starts the program on `file` (the first start, which opens NONAME, when empty) and waits
-    // for its first complete screen.
-    testing::AssertionResult start(std::string file = {}, ScreenSize size = {80, 25}) {
-        if (!file.empty()) {
-            if (auto first = start(); !first) return first;
-            if (auto done = quit(); !done) return done;
-        }
-        pty_ = std::make_unique<PtySession>();
-        PtyOptions options;
-        options.argv = {program().string()};
-        if (!file.empty()) options.argv.push_back(file);
-        options.workDir = dir_.path();
-        options.size = size;
-        if (auto started = pty_->start(options); !started) return started;
-        return pty_->waitUntil(
-            [&] {
-                return pty_->rowText(25).find("F10") != std::string::npos &&
-                       pty_->rowText(2).find("Line:") != std::string::npos;
-            },
-            "the first screen");
-    }
-    testing::AssertionResult quit() {
-        if (auto sent = pty_->sendKeys("<AltX>"); !sent) return sent;
-        return pty_->waitForExit();
-    }
-    // Alt-X with modified text: the question is answered N.
-    testing::AssertionResult quitDiscarding() {
-        if (auto sent = pty_->sendKeys("<AltX>"); !sent) return sent;
-        if (auto asked = pty_->waitForRow(12, "Modified, Save (Y/N) ? [Y]"); !asked) return asked;
-        if (auto sent = pty_->sendKeys("n"); !sent) return sent;
-        return pty_->waitForExit();
-    }
-    testing::AssertionResult keys(std::string_view names) { return pty_->sendKeys(names); }
-    testing::AssertionResult waitRow(int row, std::string_view text) {
-        return pty_->waitForRow(row, text);
-    }
-    std::string row(int r) const { return pty_->rowText(r); }
-    // Columns first to last of a row (1-based).
-    std::string cells(int r, int first, int last) const {
-        std::vector<char32_t> glyphs = utf8Glyphs(row(r));
-        std::string text;
-        for (int c = first; c <= last && c <= static_cast<int>(glyphs.size()); ++c)
-            putUtf8(text, glyphs[static_cast<std::size_t>(c - 1)]);
-        return text;
-    }
-    std::string attrs(int r, int first, int last) const {
-        std::string text;
-        for (int c = first; c <= last; ++c)
-            text += hex(pty_->attrAt(r, c));
-        return text;
-    }
-    std::uint8_t attr(int r, int c) const { return pty_->attrAt(r, c); }
-    std::string status() const { return row(2); }
-
-    ScratchDir dir_;
-    std::unique_ptr<PtySession> pty_;
-};
-
 // Delivered colours: the menu-bar line in element pairs 2 and 4, the key-help line in 15 and 16,
 // the bar of the open menu in 2, 3 and 4, the pull-downs in 6, 7 and 8, disabled items in widget
 // pair 21.
@@ -229,6 +163,91 @@ const RowPicture& keyHelpLine() {
     return p;
 }
 
+class MenuOnPty : public testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::copy_file(BRASK_PROGRAM_PATH, program());
+        std::filesystem::permissions(program(), std::filesystem::perms::owner_all);
+    }
+    std::filesystem::path program() const { return dir_ / "brask"; }
+
+    // Starts the program (with a file name to edit) and waits for its first complete screen.
+    testing::AssertionResult start(std::vector<std::string> args = {}, ScreenSize size = {80, 25}) {
+        pty_ = std::make_unique<PtySession>();
+        PtyOptions options;
+        options.argv = {program().string()};
+        for (std::string& a : args)
+            options.argv.push_back(a);
+        options.workDir = dir_.path();
+        options.size = size;
+        if (auto started = pty_->start(options); !started) return started;
+        return pty_->waitUntil(
+            [&] {
+                return pty_->rowText(25).find("F10") != std::string::npos &&
+                       pty_->rowText(2).find("Line:") != std::string::npos;
+            },
+            "the first screen");
+    }
+    // The very first start (which opens NONAME whatever is asked) and its end, leaving the
+    // options file written with the delivered settings.
+    testing::AssertionResult firstStartDone() {
+        if (auto started = start(); !started) return started;
+        return quit();
+    }
+    testing::AssertionResult quit() {
+        if (auto sent = pty_->sendKeys("<AltX>"); !sent) return sent;
+        return pty_->waitForExit();
+    }
+    // Alt-X with modified text: the question is answered N.
+    testing::AssertionResult quitDiscarding() {
+        if (auto sent = pty_->sendKeys("<AltX>"); !sent) return sent;
+        if (auto asked = pty_->waitForRow(12, "Modified, Save (Y/N) ? [Y]"); !asked) return asked;
+        if (auto sent = pty_->sendKeys("n"); !sent) return sent;
+        return pty_->waitForExit();
+    }
+    // Waits until the menu and any question box are gone and row r shows text.
+    testing::AssertionResult settled(int r = 1, std::string_view text = {}) {
+        return pty_->waitUntil(
+            [&] {
+                return row(1) == menuBarLine().glyphs && !pty_->contains("VERIFY") &&
+                       row(r).find(text) != std::string::npos;
+            },
+            "the menu closed and row " + std::to_string(r) + " showing \"" + std::string(text) +
+                "\"");
+    }
+    testing::AssertionResult until(const std::function<bool()>& condition) {
+        return pty_->waitUntil(condition, "the screen expected");
+    }
+    // The Editor Options pull-down is on screen whole, down to its bottom frame row.
+    testing::AssertionResult optionsOpen() {
+        return until([&] { return cells(16, 57, 78) == "└────────────────────┘"; });
+    }
+    testing::AssertionResult keys(std::string_view names) { return pty_->sendKeys(names); }
+    testing::AssertionResult waitRow(int row, std::string_view text) {
+        return pty_->waitForRow(row, text);
+    }
+    std::string row(int r) const { return pty_->rowText(r); }
+    // Columns first to last of a row (1-based).
+    std::string cells(int r, int first, int last) const {
+        std::vector<char32_t> glyphs = utf8Glyphs(row(r));
+        std::string text;
+        for (int c = first; c <= last && c <= static_cast<int>(glyphs.size()); ++c)
+            putUtf8(text, glyphs[static_cast<std::size_t>(c - 1)]);
+        return text;
+    }
+    std::string attrs(int r, int first, int last) const {
+        std::string text;
+        for (int c = first; c <= last; ++c)
+            text += hex(pty_->attrAt(r, c));
+        return text;
+    }
+    std::uint8_t attr(int r, int c) const { return pty_->attrAt(r, c); }
+    std::string status() const { return row(2); }
+
+    ScratchDir dir_;
+    std::unique_ptr<PtySession> pty_;
+};
+
 TEST_F(MenuOnPty, FixedLinesExactInTheirColours) {
     ASSERT_TRUE(start());
     ASSERT_EQ(menuBarLine().attrs.size(), 160u);
@@ -241,9 +260,10 @@ TEST_F(MenuOnPty, FixedLinesExactInTheirColours) {
     ASSERT_TRUE(keys("<AltF>"));
     ASSERT_TRUE(waitRow(1, "►File◄"));
     ASSERT_TRUE(keys("<Esc><Esc>"));
-    ASSERT_TRUE(pty_->waitUntil([&] { return row(1) == menuBarLine().glyphs; }, "the bar line"));
-    EXPECT_EQ(attrs(1, 1, 80), menuBarLine().attrs);
-    EXPECT_EQ(attrs(25, 1, 80), keyHelpLine().attrs);
+    ASSERT_TRUE(until([&] {
+        return row(1) == menuBarLine().glyphs && attrs(1, 1, 80) == menuBarLine().attrs &&
+               row(3).find("│") == std::string::npos && attrs(25, 1, 80) == keyHelpLine().attrs;
+    }));
     ASSERT_TRUE(quit());
 }
 
@@ -274,7 +294,7 @@ TEST_F(MenuOnPty, AltFOpensTheFilePullDownAtLoad) {
     ASSERT_TRUE(pty_->waitUntil([&] { return !pty_->contains("Quit"); }, "the pull-down to close"));
     EXPECT_EQ(cells(1, 3, 8), "►File◄");
     ASSERT_TRUE(keys("<Esc>"));
-    ASSERT_TRUE(pty_->waitUntil([&] { return row(1) == menuBarLine().glyphs; }, "the menu closed"));
+    ASSERT_TRUE(settled());
     ASSERT_TRUE(keys("<AltF>q"));
     ASSERT_TRUE(pty_->waitForExit()) << "Quit from the menu";
     EXPECT_EQ(pty_->exitCode(), 0);
@@ -294,6 +314,184 @@ TEST_F(MenuOnPty, AltF9OpensTheCodePullDownAndChoosesCompile) {
                r.attrAt(3, 22) == kItemHighlight;
     })) << "the Code pull-down was shown with Compile highlighted";
     ASSERT_TRUE(quitDiscarding());
+}
+
+// The Editor Options pull-down: interior columns 58 to 77, rows 9 to 15.
+constexpr int kOptLeft = 58, kOptRight = 77;
+constexpr int kTabsRow = 9, kTabSizeRow = 10, kWordWrapRow = 11, kScreenLinesRow = 13;
+constexpr int kBackupsRow = 14, kMouseRow = 15;
+
+TEST_F(MenuOnPty, EditorOptionsShowTheActiveWindowAndTabSizeFollowsSmartTabs) {
+    ASSERT_TRUE(firstStartDone());
+    // The options file gives new windows a tab size of 3.
+    std::string record = readFileBytes(dir_ / "BRASK.CNF").value_or("");
+    ASSERT_EQ(record.size(), 683u);
+    record[34] = 3;
+    ASSERT_TRUE(writeFileBytes(dir_ / "BRASK.CNF", record));
+    ASSERT_TRUE(start({"opts.txt"}));
+    auto item = [&](int r) { return cells(r, kOptLeft, kOptRight); };
+    auto highlighted = [&](int r) { return attr(r, kOptLeft) == kItemHighlight; };
+
+    ASSERT_TRUE(keys("<AltO>e"));
+    ASSERT_TRUE(optionsOpen());
+    EXPECT_EQ(item(kTabsRow), " Tabs:        Fixed ");
+    EXPECT_TRUE(highlighted(kTabsRow));
+    EXPECT_EQ(item(kTabSizeRow), " Tab Size:        3 ");
+    EXPECT_EQ(attr(kTabSizeRow, kOptLeft + 5), kItemLetter) << "S, the fifth character";
+    EXPECT_EQ(item(kWordWrapRow), " Word Wrap:      No ");
+    EXPECT_EQ(item(kScreenLinesRow), " Screen Lines:   25 ");
+    EXPECT_EQ(item(kBackupsRow), " Make Backups:  Yes ");
+    EXPECT_EQ(item(kMouseRow), " Mouse Enabled: Yes ");
+
+    // Tabs keeps the menu open: the new value, the window's mode and a disabled Tab Size.
+    // The Options frame on row 2 is drawn again over the status line, which shows the new mode.
+    ASSERT_TRUE(keys("t"));
+    ASSERT_TRUE(until([&] {
+        return item(kTabsRow) == " Tabs:        Smart " && cells(2, 35, 39) == "Smart" &&
+               cells(2, 55, 76) == "┌────────────────────┐" &&
+               attrs(kTabSizeRow, kOptLeft, kOptRight) == same(kItemDisabled, 20);
+    }));
+    EXPECT_FALSE(pty_->cursorVisible());
+    // Its hot letter is refused (Up then goes round from Tabs to Mouse Enabled, not back to
+    // Tabs), and Down passes it by.
+    ASSERT_TRUE(keys("s<Up>"));
+    ASSERT_TRUE(until([&] { return highlighted(kMouseRow); }));
+    ASSERT_TRUE(keys("<Down><Down>"));
+    ASSERT_TRUE(until([&] { return highlighted(kWordWrapRow); }));
+    ASSERT_TRUE(keys("<Enter>"));
+    ASSERT_TRUE(until([&] { return item(kWordWrapRow) == " Word Wrap:     Yes "; }));
+    ASSERT_TRUE(keys("b"));
+    ASSERT_TRUE(until([&] { return item(kBackupsRow) == " Make Backups:   No "; }));
+    // Closed: the status line shows smart tabs and word wrap ("W").
+    ASSERT_TRUE(keys("<Esc><Esc><Esc>"));
+    ASSERT_TRUE(until([&] {
+        return row(1) == menuBarLine().glyphs && cells(2, 35, 39) == "Smart" &&
+               cells(2, 68, 68) == "W";
+    }));
+
+    // Reopened: still disabled; Tabs again gives Fixed and enables it.
+    ASSERT_TRUE(keys("<AltO>e"));
+    ASSERT_TRUE(optionsOpen());
+    EXPECT_EQ(attrs(kTabSizeRow, kOptLeft, kOptRight), same(kItemDisabled, 20));
+    ASSERT_TRUE(keys("t"));
+    ASSERT_TRUE(until([&] {
+        return item(kTabsRow) == " Tabs:        Fixed " && attr(kTabSizeRow, kOptLeft) == kItem &&
+               attr(kTabSizeRow, kOptLeft + 5) == kItemLetter;
+    }));
+    ASSERT_TRUE(keys("<Esc><Esc><Esc>"));
+    ASSERT_TRUE(
+        until([&] { return row(1) == menuBarLine().glyphs && cells(2, 35, 39) == "Fixed"; }));
+    ASSERT_TRUE(quit());
+    // What the window had when the user quit goes into the options file.
+    record = readFileBytes(dir_ / "BRASK.CNF").value_or("");
+    ASSERT_EQ(record.size(), 683u);
+    EXPECT_EQ(record[30], 0) << "smart tabs off";
+    EXPECT_EQ(record[31], 0) << "backups off";
+    EXPECT_EQ(record[32], 1) << "word wrap on";
+    EXPECT_EQ(record[34], 3) << "tab size";
+}
+
+TEST_F(MenuOnPty, ScreenLinesSwitchesATallTerminalTo50RowsAndBack) {
+    ASSERT_TRUE(start({}, {80, 50}));
+    EXPECT_EQ(row(25), keyHelpLine().glyphs) << "the program starts with 25 rows";
+    // The window reaches down to row 49, above the bottom line.
+    ASSERT_TRUE(keys("<AltO>el"));
+    ASSERT_TRUE(until([&] {
+        return row(1) == menuBarLine().glyphs && cells(49, 80, 80) == "↓" &&
+               row(50) == keyHelpLine().glyphs && attrs(50, 1, 80) == keyHelpLine().attrs;
+    }));
+    ASSERT_TRUE(keys("<AltO>e"));
+    ASSERT_TRUE(optionsOpen());
+    EXPECT_EQ(cells(kScreenLinesRow, kOptLeft, kOptRight), " Screen Lines:43/50 ");
+    ASSERT_TRUE(keys("l"));
+    auto rowsBelowBlank = [&] {
+        for (int r = 26; r <= 50; ++r)
+            if (row(r) != std::string(80, ' ')) return false;
+        return true;
+    };
+    ASSERT_TRUE(until([&] {
+        return row(1) == menuBarLine().glyphs && row(25) == keyHelpLine().glyphs &&
+               rowsBelowBlank();
+    }));
+    ASSERT_TRUE(keys("<AltO>e"));
+    ASSERT_TRUE(optionsOpen());
+    EXPECT_EQ(cells(kScreenLinesRow, kOptLeft, kOptRight), " Screen Lines:   25 ");
+    ASSERT_TRUE(keys("<Esc><Esc><Esc>"));
+    ASSERT_TRUE(quit());
+}
+
+TEST_F(MenuOnPty, OpenZoomAndCloseWindowThroughTheMenu) {
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(keys("<AltF>e"));
+    ASSERT_TRUE(settled(15, "Line: 1")) << "Open Window: the lower window is active";
+    EXPECT_EQ(cells(14, 1, 1), "╞");
+    ASSERT_TRUE(keys("lower"));
+    ASSERT_TRUE(waitRow(15, "Col: 6"));
+    ASSERT_TRUE(keys("<AltF>z"));
+    ASSERT_TRUE(until([&] {
+        return row(1) == menuBarLine().glyphs && row(2).find("Col: 6") != std::string::npos &&
+               cells(3, 2, 6) == "lower" && row(15).find("Line:") == std::string::npos;
+    })) << "zoomed: the active window fills the screen";
+    ASSERT_TRUE(keys("<AltF>z"));
+    ASSERT_TRUE(settled(15, "Col: 6")) << "unzoomed";
+    // Close Window asks for the modified text: Esc keeps the window, N closes it.
+    ASSERT_TRUE(keys("<AltF>i"));
+    ASSERT_TRUE(waitRow(12, " File NONAME Modified, Save (Y/N) ? [Y]"));
+    ASSERT_TRUE(keys("<Esc>"));
+    ASSERT_TRUE(pty_->waitUntil([&] { return !pty_->contains("VERIFY"); }, "the box to close"));
+    ASSERT_TRUE(settled(15, "Col: 6")) << "still two windows";
+    ASSERT_TRUE(keys("<AltF>i"));
+    ASSERT_TRUE(waitRow(12, "Modified, Save (Y/N) ? [Y]"));
+    ASSERT_TRUE(keys("n"));
+    ASSERT_TRUE(until([&] {
+        return !pty_->contains("VERIFY") && row(1) == menuBarLine().glyphs &&
+               cells(2, 4, 8) == "Line:" && cells(14, 1, 1) == " " &&
+               row(15).find("Line:") == std::string::npos;
+    })) << "one window";
+    ASSERT_TRUE(quit()) << "nothing left to ask";
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "NONAME"));
+}
+
+TEST_F(MenuOnPty, NewAsksForTheModifiedTextAndEscKeepsIt) {
+    ASSERT_TRUE(firstStartDone());
+    ASSERT_TRUE(start({"new.txt"}));
+    ASSERT_TRUE(keys("keep"));
+    ASSERT_TRUE(waitRow(2, "Col: 5"));
+    ASSERT_TRUE(keys("<AltF>n"));
+    ASSERT_TRUE(waitRow(12, " File new.txt Modified, Save (Y/N) ? [Y]"));
+    ASSERT_TRUE(keys("<Esc>"));
+    ASSERT_TRUE(pty_->waitUntil([&] { return !pty_->contains("VERIFY"); }, "the box to close"));
+    ASSERT_TRUE(keys("!"));
+    ASSERT_TRUE(waitRow(2, "Col: 6")) << "the same text, still being edited";
+    EXPECT_NE(status().find("new.txt"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "new.txt"));
+    ASSERT_TRUE(keys("<AltF>ny"));
+    ASSERT_TRUE(until([&] {
+        return row(1) == menuBarLine().glyphs && row(2).find("NONAME.PAS") != std::string::npos &&
+               cells(3, 2, 6) == "     ";
+    })) << "an empty text";
+    EXPECT_EQ(readFileBytes(dir_ / "new.txt"), "keep!");
+    ASSERT_TRUE(quit());
+}
+
+TEST_F(MenuOnPty, ClicksOnTheMenuBarAndTheKeyHelpLine) {
+    ASSERT_TRUE(firstStartDone());
+    ASSERT_TRUE(start({"click.txt"}));
+    ASSERT_NE(pty_->mouseMode(), 0);
+    pty_->click(22, 1); // "Code" on the menu-bar line
+    ASSERT_TRUE(until([&] {
+        return cells(3, 21, 44) == "│ Compile       Alt-F9 │" && attr(3, 22) == kItemHighlight;
+    }));
+    ASSERT_TRUE(keys("<Esc><Esc>"));
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(keys("abc"));
+    ASSERT_TRUE(waitRow(2, "Col: 4"));
+    pty_->click(12, 25); // "F2-Save"
+    ASSERT_TRUE(
+        pty_->waitUntil([&] { return readFileBytes(dir_ / "click.txt") == "abc"; }, "the save"));
+    pty_->click(30, 25); // "F6-Switch": Open Window
+    ASSERT_TRUE(settled(15, "Line: 1"));
+    ASSERT_TRUE(quit());
 }
 
 #endif
