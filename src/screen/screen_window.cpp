@@ -138,6 +138,9 @@ bool ScreenWindow::Draw() {
     if (!wasOnScreen) {
         drawFirstTime();
     } else if (hasOption(kWinAltFrame)) {
+        // What the alternate frame put beside the window goes back before the normal frame
+        // draws its own shadows there.
+        altFrame_.EraseShadows();
         altFrame_.setShown(false);
         frame_.setShown(true);
         frame_.Draw();
