@@ -246,3 +246,36 @@ TEST_F(BraskOnPty, DamagedOptionsFilesAndAProgramWithoutItsMarker) {
 
 } // namespace
 } // namespace brask
+
+namespace brask {
+namespace {
+
+#ifdef BRASK_PROGRAM_PATH
+
+TEST_F(BraskOnPty, ControlKeysAreKeysAndATooSmallTerminalIsWaitedOut) {
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(quit());
+    ASSERT_TRUE(writeFileBytes(dir_ / "k.txt", std::string(60, '\n') + "end\n"));
+    ASSERT_TRUE(start({"k.txt"}));
+    // Ctrl-C is the editor's page down, not an interrupt; Ctrl-Z and Ctrl-\ do not stop it.
+    ASSERT_TRUE(pty_->sendKeys("<^C>"));
+    EXPECT_TRUE(pty_->waitForRow(2, "Line: 22"));
+    pty_->sendBytes("\x1a\x1c");
+    ASSERT_TRUE(pty_->sendKeys("x"));
+    EXPECT_TRUE(pty_->waitForRow(2, "*"));
+    EXPECT_FALSE(pty_->exited());
+    pty_->resize({70, 20});
+    EXPECT_TRUE(pty_->waitForText("80 x 25"));
+    pty_->resize({80, 25});
+    EXPECT_TRUE(pty_->waitForRow(2, "k.txt"));
+    ASSERT_TRUE(pty_->sendKeys("<AltX>"));
+    EXPECT_TRUE(pty_->waitForRow(12, "Modified"));
+    ASSERT_TRUE(pty_->sendKeys("y"));
+    ASSERT_TRUE(pty_->waitForExit());
+    EXPECT_EQ(pty_->exitCode(), 0);
+}
+
+#endif
+
+} // namespace
+} // namespace brask
