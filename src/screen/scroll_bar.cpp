@@ -157,11 +157,18 @@ bool WindowFrame::DrawScrollSlider(std::uint8_t side, std::int32_t value) {
     return true;
 }
 
+void WindowFrame::setShown(bool shown) {
+    shown_ = shown;
+    if (!shown)
+        for (ScrollBar& b : bars_)
+            b.sliderShown = false;
+}
+
 bool WindowFrame::ChangeScrollRange(std::uint8_t side, std::int32_t minimum, std::int32_t maximum,
                                     bool eraseFirst) {
     if (!hasScrollBar(side)) return false;
     ScrollBar& b = bar(side);
-    if (eraseFirst && b.sliderShown) {
+    if (eraseFirst && b.sliderShown && shown_) {
         barCell(b, b.sliderPos, b.trackChar, b.trackColour);
         b.sliderShown = false;
     }

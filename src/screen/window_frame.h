@@ -211,8 +211,9 @@ public:
     void Draw();
     // Only the eight frame characters, on any rectangle (the window animation).
     void DrawBorder(const WindowRect& rect) const;
-    // Marks the frame drawn or not (sliders are drawn at once only while shown).
-    void setShown(bool shown) { shown_ = shown; }
+    // Marks the frame drawn or not (sliders are drawn at once only while shown). A frame taken
+    // off the screen no longer owns the slider cells it drew: another frame may be drawn there.
+    void setShown(bool shown);
     bool shown() const { return shown_; }
 
     // Class, region and track value of a cell, with the window's interior for class 8.

@@ -50,5 +50,25 @@ TEST_F(AuditWindowTest, ShadowsOfBothFramesAreGivenBack) {
     EXPECT_EQ(changed, 0);
 }
 
+// A window keeps its scroll bars up to date on both frames; the frame not on screen must not
+// write into the bar of the one that is.
+TEST_F(AuditWindowTest, TheHiddenFrameLeavesTheShownScrollBarAlone) {
+    ScreenWindow a(screen, {5, 3, 40, 12}, colours, kWinFramed | kWinAltFrame);
+    for (WindowFrame* f : {&a.frame(), &a.alternateFrame()})
+        f->AddScrollBar(posRightSide, 1, 100);
+    a.Draw();
+    a.frame().SetScrollValue(posRightSide, 1);
+    ScreenWindow b(screen, {50, 15, 70, 20}, colours, kWinFramed);
+    b.Draw();
+    a.alternateFrame().SetScrollValue(posRightSide, 1); // drawn: the alternate frame is shown
+    a.Select();
+    EXPECT_EQ(screen.cellAt(4, 41).ch, 0xB2); // the slider next to the up arrow
+    for (WindowFrame* f : {&a.frame(), &a.alternateFrame()}) {
+        f->ChangeScrollRange(posRightSide, 1, 200, true);
+        f->SetScrollValue(posRightSide, 1);
+    }
+    EXPECT_EQ(screen.cellAt(4, 41).ch, 0xB2);
+}
+
 } // namespace
 } // namespace brask
