@@ -4,10 +4,27 @@
 #include "editor/commands_support.h"
 
 #include <algorithm>
+#include <string>
 
 namespace brask {
 
 namespace {
+
+// The bytes the split at the cursor adds to the text as it stands with the line copy: the
+// indentation, less the trailing blanks trimmed when the line is written back and the blanks
+// before the split that the line break drops, plus the CR LF.
+int splitGrowth(const TextEditor& e, int added) {
+    std::string line = e.lineText;
+    if (added > 0) // only inside the line
+        line.insert(static_cast<std::size_t>(e.column - 1), static_cast<std::size_t>(added), ' ');
+    std::size_t kept = line.find_last_not_of(' ');
+    if (!e.lineUnsplit) line.resize(kept == std::string::npos ? 0 : kept + 1);
+    int split = std::min<int>(e.column, static_cast<int>(line.size()) + 1);
+    int p = split - 1;
+    while (p >= 1 && line[static_cast<std::size_t>(p - 1)] == ' ')
+        --p;
+    return static_cast<int>(line.size()) - e.LineTextLength() + 2 - (split - 1 - p);
+}
 
 // Splits the current line at the cursor, the indentation first inserted at the cursor so that
 // it leads the new line. The checks come first, so that a refused split changes nothing.
@@ -16,7 +33,7 @@ bool splitAtCursor(TextEditor& e, int indent) {
     bool indentNewLine = (e.options & efAutoIndent) && e.column <= length && indent > 0;
     int added = indentNewLine ? indent : 0;
     if (e.LineLimitReached()) return false;
-    if (!e.RoomFor(added + 2)) {
+    if (!e.RoomFor(splitGrowth(e, added))) {
         e.lastEditOk = false;
         return false;
     }

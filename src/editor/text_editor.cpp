@@ -215,7 +215,7 @@ bool TextEditor::PromptFileName(std::uint16_t id, std::string_view prompt, std::
     std::size_t dot = name.rfind('.');
     bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
     if (!defaultExtension.empty() && !hasExtension && !name.empty()) name += "." + defaultExtension;
-    return true;
+    return !name.empty(); // an empty answer names no file
 }
 
 int TextEditor::PromptYesNo(std::uint16_t id, std::string_view prompt, bool defaultYes,

@@ -235,6 +235,9 @@ void TextMemo::SetTopLine(int n, bool redraw) {
 }
 
 void TextMemo::TrimLine() {
+    // The copy of a line that could not be split ends inside the line: blanks at its end are
+    // followed by more text and are not trailing blanks.
+    if (lineUnsplit) return;
     std::size_t length = lineText.find_last_not_of(' ');
     length = length == std::string::npos ? 0 : length + 1;
     int removed = static_cast<int>(lineText.size() - length);

@@ -29,7 +29,8 @@ public:
     // efOwnBuffer. Returns 0, or 8 when the buffer cannot be had (size below 3 or above 65521).
     ErrorCode Create(std::uint16_t size);
     // The same on the caller's buffer, which must hold a text ended by a Ctrl-Z within size
-    // bytes (one is put in the last byte when none is found, so that the text is bounded).
+    // bytes; a buffer without one is refused with 8, so that none of the caller's bytes is
+    // overwritten.
     ErrorCode CreateOnBuffer(std::uint8_t* buffer, std::uint16_t size);
 
     // ---- Options ----
