@@ -115,6 +115,8 @@ void CommandProcessor::AddKey(Command command, int keyCount, KeyWord key1, KeyWo
     encode(key1, true);
     if (keyCount == 2) encode(key2, false);
     bool word = options_ & cpWordCommands;
+    // A bound sequence gets the new command, or loses its binding for command 0; an unbound one
+    // is appended, also with command 0, which then swallows the key instead of typing it.
     KeyMatch match = primary_->Match(seq.view(), word);
     if (match.result == MatchResult::Full) {
         if (command == CmdNone)
@@ -123,7 +125,7 @@ void CommandProcessor::AddKey(Command command, int keyCount, KeyWord key1, KeyWo
             primary_->SetCommand(match.entry, command, word);
     } else if (match.result == MatchResult::Partial) {
         cpError_ = kErrTableConflict;
-    } else if (command != CmdNone && !primary_->Append(seq.view(), command, word)) {
+    } else if (!primary_->Append(seq.view(), command, word)) {
         cpError_ = kErrTableFull;
     }
 }

@@ -55,7 +55,8 @@ public:
     void SetHelpProc(HelpProc proc) { helpProc_ = std::move(proc); }
     void SetAfterKeyHook(AfterKeyHook hook) { afterKeyHook_ = std::move(hook); }
 
-    // Binds a one- or two-key sequence in the primary table; command 0 removes a binding.
+    // Binds a one- or two-key sequence in the primary table; command 0 removes an existing
+    // binding, and binds an unbound sequence to no command.
     // Failures (12050 conflict, 12051 full, 18501 bad count) stay in cpError and make every
     // later AddKey do nothing.
     void AddKey(Command command, int keyCount, KeyWord key1, KeyWord key2 = 0);

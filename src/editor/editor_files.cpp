@@ -44,6 +44,12 @@ int readRaw(DosFile& file, std::size_t maxBytes, RawFile& raw) {
     return dosOk;
 }
 
+// A fatal error pending on the window stops file operations; a warning reported and cleared
+// earlier, or a passing failure of the window's frame, does not.
+bool fatalErrorPending(TextEditor& editor) {
+    return isFatalError(editor.GetLastError());
+}
+
 } // namespace
 
 bool FileExists(std::string_view name) {
@@ -83,7 +89,7 @@ FittedText FitFileToBuffer(std::string_view fileBytes, std::size_t limit, bool t
 
 void TextEditor::ReadFile(std::string_view name, long& size, ErrorCode errorBase) {
     size = 0;
-    if (GetLastError() != 0) return;
+    if (fatalErrorPending(*this)) return;
     std::string path(name);
     const std::size_t limit = bufferSize - 3u;
     FittedText fitted; // a missing file gives the empty new text of a Linux file
@@ -106,7 +112,7 @@ void TextEditor::ReadFile(std::string_view name, long& size, ErrorCode errorBase
             GotError(kErrFileTruncated, kTruncated);
         else if (raw.closeError != 0 && raw.size > 0)
             GotError(static_cast<ErrorCode>(kErrDosBase + raw.closeError), kCloseError);
-        if (GetLastError() != 0) return;
+        if (fatalErrorPending(*this)) return;
     }
     std::size_t n = fitted.text.size();
     std::memcpy(text, fitted.text.data(), n);
@@ -153,7 +159,7 @@ void editAnotherFile(TextEditor& editor) {
             editor.WriteFile();
             editor.UpdateStatus();
             // A save that failed keeps the text: it is not given up for another file.
-            if (editor.GetLastError() != 0 || (editor.options & efModified)) return;
+            if (fatalErrorPending(editor) || (editor.options & efModified)) return;
         } else {
             discard = true;
         }
@@ -165,7 +171,7 @@ void editAnotherFile(TextEditor& editor) {
     if (answer == editor.fileName && !discard) return; // already being edited
     long size = 0;
     editor.ReadFile(answer, size, kErrDosBase);
-    if (editor.GetLastError() == 0) editor.LoadLine(editor.currentLine, true);
+    if (!fatalErrorPending(editor)) editor.LoadLine(editor.currentLine, true);
 }
 } // namespace
 
@@ -196,7 +202,7 @@ bool TextEditor::DoFileCommand(Command command) {
     case CmdSaveNew:
         FlushLine(true);
         WriteFile();
-        if (GetLastError() != 0) break;
+        if (fatalErrorPending(*this)) break;
         UpdateStatus();
         editAnotherFile(*this);
         break;

@@ -160,6 +160,14 @@ TEST(CommandProcessorAddKey, ReplacesAddsAndRemoves) {
     f.cp.AddKey(12, 1, kUp); // and it can be bound again
     EXPECT_EQ(f.run({kUp}), 12);
     EXPECT_EQ(f.cp.cpError(), 0);
+
+    // An unbound character given command 0 is bound to it: no longer typed, just swallowed.
+    EXPECT_EQ(f.run({ch('q')}), CmdInsertChar);
+    int entries = f.primary.entryCount();
+    f.cp.AddKey(CmdNone, 1, ch('q'));
+    EXPECT_EQ(f.primary.entryCount(), entries + 1);
+    EXPECT_EQ(f.run({ch('q')}), CmdNone);
+    EXPECT_EQ(f.cp.cpError(), 0);
 }
 
 TEST(CommandProcessorAddKey, ErrorsAreSticky) {

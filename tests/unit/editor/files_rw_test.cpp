@@ -131,6 +131,22 @@ TEST_F(Files, OpenFailuresKeepTheOldText) {
     EXPECT_EQ(f.ed.lastCommand, CmdError);
 }
 
+TEST_F(Files, PassingWindowFailureDoesNotStopALoad) {
+    // A frame operation that failed (a header that does not exist) leaves a status that is not
+    // fatal: the file is still read, and the status is reported when processing starts.
+    put("A.ASM", "new text\n");
+    Session s("old");
+    s.ed.frame().ChangeHeaderText(99, "name");
+    s.ed.LoadFile(path("A.ASM"));
+    EXPECT_EQ(s.ed.fileName, path("A.ASM"));
+    EXPECT_EQ(s.text(), "new text\n");
+    s.keys.assign({kAltX});
+    s.ed.Process(); // the window's own problem ends this run
+    EXPECT_EQ(s.errors, std::vector<ErrorCode>{kErrWindowProblem});
+    s.type("x"); // and the next one edits as usual
+    EXPECT_EQ(s.text(), "xnew text\n");
+}
+
 TEST_F(Files, SizeLimitAndTruncation) {
     const std::uint16_t size = 1000; // the buffer takes 997 text bytes
     // DOS lines of 50 bytes, so that no loaded line needs splitting.
