@@ -115,52 +115,51 @@ private:
 // the bar of the open menu in 2, 3 and 4, the pull-downs in 6, 7 and 8, disabled items in widget
 // pair 21.
 constexpr std::uint8_t kBarText = 0x1F, kBarLetter = 0x5E, kBarHighlight = 0x60;
-constexpr std::uint8_t kHelpText = 0x6F, kHelpKey = 0x1F;
 constexpr std::uint8_t kItem = 0x70, kItemHighlight = 0x4E, kItemLetter = 0x7E;
 constexpr std::uint8_t kItemDisabled = 0x78;
 
-const RowPicture& menuBarLine() {
-    static const RowPicture p = pictureOf({
-        {"   ", kBarText},
-        {"F", kBarLetter},
-        {"ile    ", kBarText},
-        {"E", kBarLetter},
-        {"dit     ", kBarText},
-        {"C", kBarLetter},
-        {"ode    ", kBarText},
-        {"L", kBarLetter},
-        {"ink    ", kBarText},
-        {"R", kBarLetter},
-        {"un    ", kBarText},
-        {"D", kBarLetter},
-        {"ebug   ", kBarText},
-        {"O", kBarLetter},
-        {"ptions    ", kBarText},
-        {"M", kBarLetter},
-        {"acros            ", kBarText},
+// The menu-bar line: text and hot letters.
+RowPicture menuBarLine(std::uint8_t text = 0x1F, std::uint8_t letter = 0x5E) {
+    return pictureOf({
+        {"   ", text},
+        {"F", letter},
+        {"ile    ", text},
+        {"E", letter},
+        {"dit     ", text},
+        {"C", letter},
+        {"ode    ", text},
+        {"L", letter},
+        {"ink    ", text},
+        {"R", letter},
+        {"un    ", text},
+        {"D", letter},
+        {"ebug   ", text},
+        {"O", letter},
+        {"ptions    ", text},
+        {"M", letter},
+        {"acros            ", text},
     });
-    return p;
 }
 
-const RowPicture& keyHelpLine() {
-    static const RowPicture p = pictureOf({
-        {" ", kHelpText},
-        {"F1", kHelpKey},
-        {"-Help  ", kHelpText},
-        {"F2", kHelpKey},
-        {"-Save  ", kHelpText},
-        {"F3", kHelpKey},
-        {"-Load  ", kHelpText},
-        {"F6", kHelpKey},
-        {"-Switch  ", kHelpText},
-        {"F10", kHelpKey},
-        {"-Menu  ─  Hold ", kHelpText},
-        {"<CTRL>", kHelpKey},
-        {"/", kHelpText},
-        {"<ALT>", kHelpKey},
-        {" for list  ", kHelpText},
+// The key-help line: text and key names.
+RowPicture keyHelpLine(std::uint8_t text = 0x6F, std::uint8_t key = 0x1F) {
+    return pictureOf({
+        {" ", text},
+        {"F1", key},
+        {"-Help  ", text},
+        {"F2", key},
+        {"-Save  ", text},
+        {"F3", key},
+        {"-Load  ", text},
+        {"F6", key},
+        {"-Switch  ", text},
+        {"F10", key},
+        {"-Menu  ─  Hold ", text},
+        {"<CTRL>", key},
+        {"/", text},
+        {"<ALT>", key},
+        {" for list  ", text},
     });
-    return p;
 }
 
 class MenuOnPty : public testing::Test {
@@ -172,7 +171,9 @@ protected:
     std::filesystem::path program() const { return dir_ / "brask"; }
 
     // Starts the program (with a file name to edit) and waits for its first complete screen.
-    testing::AssertionResult start(std::vector<std::string> args = {}, ScreenSize size = {80, 25}) {
+    testing::AssertionResult
+    start(std::vector<std::string> args = {}, ScreenSize size = {80, 25},
+          std::vector<std::pair<std::string, std::optional<std::string>>> env = {}) {
         pty_ = std::make_unique<PtySession>();
         PtyOptions options;
         options.argv = {program().string()};
@@ -180,6 +181,7 @@ protected:
             options.argv.push_back(a);
         options.workDir = dir_.path();
         options.size = size;
+        options.env = std::move(env);
         if (auto started = pty_->start(options); !started) return started;
         return pty_->waitUntil(
             [&] {
@@ -249,22 +251,35 @@ protected:
 };
 
 TEST_F(MenuOnPty, FixedLinesExactInTheirColours) {
-    ASSERT_TRUE(start());
-    ASSERT_EQ(menuBarLine().attrs.size(), 160u);
-    ASSERT_EQ(keyHelpLine().attrs.size(), 160u);
-    EXPECT_EQ(row(1), menuBarLine().glyphs);
-    EXPECT_EQ(attrs(1, 1, 80), menuBarLine().attrs);
-    EXPECT_EQ(row(25), keyHelpLine().glyphs);
-    EXPECT_EQ(attrs(25, 1, 80), keyHelpLine().attrs);
-    // They come back whole after the menu has covered them.
-    ASSERT_TRUE(keys("<AltF>"));
-    ASSERT_TRUE(waitRow(1, "►File◄"));
-    ASSERT_TRUE(keys("<Esc><Esc>"));
-    ASSERT_TRUE(until([&] {
-        return row(1) == menuBarLine().glyphs && attrs(1, 1, 80) == menuBarLine().attrs &&
-               row(3).find("│") == std::string::npos && attrs(25, 1, 80) == keyHelpLine().attrs;
-    }));
-    ASSERT_TRUE(quit());
+    struct Case {
+        const char* noColour; // NO_COLOR, or nullptr for a colour screen
+        std::uint8_t barText, barLetter, helpText, helpKey;
+    };
+    // The monochrome attributes are drawn as normal (07) and reverse (70).
+    const Case cases[] = {{nullptr, 0x1F, 0x5E, 0x6F, 0x1F}, {"1", 0x07, 0x70, 0x07, 0x70}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.noColour ? "monochrome" : "colour");
+        const RowPicture bar = menuBarLine(c.barText, c.barLetter);
+        const RowPicture help = keyHelpLine(c.helpText, c.helpKey);
+        ASSERT_EQ(bar.attrs.size(), 160u);
+        ASSERT_EQ(help.attrs.size(), 160u);
+        ASSERT_TRUE(start(
+            {}, {80, 25},
+            {{"NO_COLOR", c.noColour ? std::optional<std::string>(c.noColour) : std::nullopt}}));
+        EXPECT_EQ(row(1), bar.glyphs);
+        EXPECT_EQ(attrs(1, 1, 80), bar.attrs);
+        EXPECT_EQ(row(25), help.glyphs);
+        EXPECT_EQ(attrs(25, 1, 80), help.attrs);
+        // They come back whole after the menu has covered them.
+        ASSERT_TRUE(keys("<AltF>"));
+        ASSERT_TRUE(waitRow(1, "►File◄"));
+        ASSERT_TRUE(keys("<Esc><Esc>"));
+        ASSERT_TRUE(until([&] {
+            return row(1) == bar.glyphs && attrs(1, 1, 80) == bar.attrs &&
+                   row(3).find("│") == std::string::npos && attrs(25, 1, 80) == help.attrs;
+        }));
+        ASSERT_TRUE(quit());
+    }
 }
 
 TEST_F(MenuOnPty, AltFOpensTheFilePullDownAtLoad) {
