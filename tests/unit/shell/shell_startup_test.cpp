@@ -253,6 +253,18 @@ TEST_F(StartUp, AFileInAMissingDirectoryEndsTheRunAfterTheMessage) {
     EXPECT_EQ(result.exitCode, 0);
 }
 
+TEST_F(StartUp, ADirectoryOnTheCommandLineIsReportedAndNothingIsLost) {
+    laterStart();
+    std::filesystem::create_directory(dir.path() / "sub.d");
+    then([&] {
+        EXPECT_NE(row(2).find("Press any key..."), std::string::npos) << row(2);
+        type({kEnter});
+    });
+    RunResult result = run({"sub.d"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "sub.d"));
+}
+
 TEST(RecoveryName, TakesTheFirstFreeName) {
     WorkDir dir;
     EXPECT_EQ(recoveryName("f"), "f.save");
