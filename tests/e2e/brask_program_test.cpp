@@ -163,8 +163,11 @@ TEST_F(BraskOnPty, RunTimeErrorsLeaveTheTerminalUsable) {
         EXPECT_FALSE(pty_->altScreen()) << "back on the normal screen";
         EXPECT_TRUE(pty_->cursorVisible());
         EXPECT_EQ(pty_->mouseMode(), 0);
-        EXPECT_EQ(readFileBytes(dir_ / "NONAME.save").value_or("").substr(0, 1), "u")
-            << "the typing is kept beside the file";
+        // The fault strikes at the first tick after the text changed: what was typed by then
+        // (still in the line copy) is kept beside the file.
+        std::string kept = readFileBytes(dir_ / "NONAME.save").value_or("");
+        EXPECT_FALSE(kept.empty());
+        EXPECT_EQ(std::string("unsaved").substr(0, kept.size()), kept);
     }
 }
 
