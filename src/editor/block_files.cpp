@@ -40,6 +40,7 @@ ErrorCode dosCode(int error) {
 
 // Inserts the bytes at the cursor as the new shown block.
 void insertAsBlock(TextEditor& e, const std::string& bytes) {
+    if (bytes.empty()) return; // a file of a Ctrl-Z and what follows it adds nothing
     long dest = CursorOffset(e);
     long length = static_cast<long>(bytes.size());
     KeptPositions kept = PositionsToOffsets(e, false);
@@ -51,7 +52,6 @@ void insertAsBlock(TextEditor& e, const std::string& bytes) {
     e.blockBegin = e.CursorPos();
     e.blockEnd = PositionOfOffset(e, dest + length);
     e.options |= efBlockShown;
-    if (!e.BlockIsValid()) e.options &= ~efBlockShown; // a file of a Ctrl-Z alone adds nothing
     FinishBlockInsert(e);
 }
 

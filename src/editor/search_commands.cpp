@@ -46,13 +46,25 @@ bool askFor(TextEditor& e, std::uint16_t id, std::string_view prompt, int maxLen
     return true;
 }
 
+// The replacement without the bytes that would end a line or the text inside a line (a literal
+// typed at the prompt), as typing in the text refuses them too.
+std::string insertable(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        if (c != static_cast<char>(kCR) && c != static_cast<char>(kLF) &&
+            c != static_cast<char>(kCtrlZ))
+            out += c;
+    return out;
+}
+
 enum class Step { next, stop };
 
 class SearchRun {
 public:
     SearchRun(TextEditor& editor, SearchOptions options, bool replace)
         : e(editor), opt(options), replace(replace), ask(!options.noAsk),
-          pattern(options.ignoreCase ? UpperCase437(editor.searchText) : editor.searchText) {}
+          pattern(options.ignoreCase ? UpperCase437(editor.searchText) : editor.searchText),
+          with(insertable(editor.replaceText)) {}
     void Run();
 
 private:
@@ -76,6 +88,7 @@ private:
     bool replace;
     bool ask;
     std::string pattern;
+    std::string with; // the replacement
     // The cursor and view before the run; line numbers follow lines split on the way.
     TextPos saved;
     int savedTop = 1;
@@ -209,7 +222,6 @@ Step SearchRun::onMatch(int s) {
 // Replaces the match at column s; the cursor goes to the last character of the replacement
 // (forward) or stays on its first (backward), and col to where the scan goes on.
 bool SearchRun::replaceAt(int s) {
-    const std::string& with = e.replaceText;
     int r = static_cast<int>(with.size());
     int d = r - length();
     if (!e.RoomFor(d)) return false;
@@ -225,7 +237,6 @@ bool SearchRun::replaceAt(int s) {
 // The line would pass the longest line: the change is made in the buffer and the line loaded
 // again, which splits it ("Line too long, carriage return inserted").
 bool SearchRun::replaceInBuffer(int s) {
-    const std::string& with = e.replaceText;
     int r = static_cast<int>(with.size());
     int d = r - length();
     e.FlushLine(false);

@@ -89,12 +89,14 @@ TEST_F(BlockFiles, ReadALinuxFileGetsBufferLineEnds) {
 
 TEST_F(BlockFiles, ReadFailuresLeaveTheText) {
     put("empty", "");
+    put("eof", "\x1a text after the end");
     put("big", std::string(100, 'x'));
     struct Case {
         std::string name;
         ErrorCode code;
     } cases[] = {
         {"empty", kErrFileEmpty},
+        {"eof", 0}, // nothing before the Ctrl-Z: nothing to insert
         {"missing", kErrDosBase + 2},
         {"big", kErrBufferFull},
         {"", 0}, // cancelled
@@ -107,6 +109,7 @@ TEST_F(BlockFiles, ReadFailuresLeaveTheText) {
         EXPECT_EQ(s.errors, c.code ? std::vector<ErrorCode>{c.code} : std::vector<ErrorCode>{})
             << c.name;
         EXPECT_FALSE(s.ed.blockBegin.isSet());
+        EXPECT_FALSE(s.ed.OptionsAreOn(efModified));
     }
 }
 

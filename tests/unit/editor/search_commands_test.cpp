@@ -280,6 +280,14 @@ TEST(SearchReplace, StopsWhenTheBufferIsFull) {
     EXPECT_EQ(s.ed.replaceCount, 2);
 }
 
+TEST(SearchReplace, LineEndsAndCtrlZNeverGetIntoALine) {
+    Session s("a\nb");
+    s.answers = {"a", "x\x1a\r\ny", "gn"}; // literals typed at the prompt
+    s.type("<^Q>a");
+    EXPECT_EQ(s.text(), "xy\nb");
+    EXPECT_EQ(s.ed.lineCount, 2);
+}
+
 TEST(SearchReplace, ReadOnlyTextIsNotReplaced) {
     Session s("a a");
     s.ed.SetOptions(efReadOnly);
