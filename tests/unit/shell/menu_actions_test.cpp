@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace brask {
 namespace {
 
@@ -203,6 +205,47 @@ TEST_F(TallMenuActions, WindowItemsWithOneAndTwoWindows) {
         type({kAltF, ch('q')});
     });
     run();
+}
+
+// Long seeded streams of menu keys, shortcut keys, editing keys and clicks anywhere on a tall
+// terminal (Alt-X and the hot letter of Quit left out; Quit may still be chosen by moving onto
+// it, and then the questions get whatever comes): the program takes all of it and ends as usual
+// once Esc, Alt-X and N end the stream.
+TEST_F(TallMenuActions, SurvivesSeededStreamsOfMenuKeysAndClicks) {
+    const KeyWord keys[] = {
+        0x2100, 0x1200, 0x2E00, 0x2600, 0x1300, 0x2000, 0x1800, 0x3200, // Alt-F ... Alt-M
+        0x4400, 0x3D00, 0x6A00, 0x7000, 0x6900, 0x6E00, 0x6F00, 0x6B00, // F10 ... Alt-F4
+        0x1000, 0x1700, 0x6D00, 0x6C00, kF5,    kF6,    kF9,    0x3B00, // Alt-Q ... F1
+        0x4800, 0x5000, 0x4B00, 0x4D00, 0x4700, 0x4F00, kEnter, kEsc,
+    };
+    const std::string letters = "abcdefghijklmnoprstuvwxyz SLTW";
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        next = 0;
+        steps.clear();
+        writeAll(dir.path() / "r.txt", "first line\nsecond line\n");
+        std::mt19937 random(seed);
+        then([&] {
+            for (int i = 0; i < 600; ++i) {
+                unsigned kind = random() % 8;
+                if (kind < 4) {
+                    type({keys[random() % std::size(keys)]});
+                } else if (kind < 7) {
+                    type({ch(letters[random() % letters.size()])});
+                } else {
+                    int column = 1 + static_cast<int>(random() % 80);
+                    int row = 1 + static_cast<int>(random() % 50);
+                    terminal.push(MouseEvent{kButtonLeft, column, row});
+                    terminal.push(MouseEvent{0, column, row});
+                }
+            }
+            type({kEsc, kEsc, kEsc, kEsc, kEsc, kAltX, ch('n'), ch('n')});
+        });
+        RunResult result = run({"r.txt"});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_TRUE(result.recoveryFiles.empty());
+        terminal = HeadlessTerminal({80, 50});
+    }
 }
 
 } // namespace
