@@ -276,7 +276,8 @@ TEST_F(MenuOnPty, FixedLinesExactInTheirColours) {
         ASSERT_TRUE(keys("<Esc><Esc>"));
         ASSERT_TRUE(until([&] {
             return row(1) == bar.glyphs && attrs(1, 1, 80) == bar.attrs &&
-                   row(3).find("│") == std::string::npos && attrs(25, 1, 80) == help.attrs;
+                   row(3).find("│") == std::string::npos && attrs(25, 1, 80) == help.attrs &&
+                   pty_->cursorVisible(); // the editor's cursor is back
         }));
         ASSERT_TRUE(quit());
     }
