@@ -438,9 +438,13 @@ TEST_F(MenuOnPty, ScreenLinesSwitchesATallTerminalTo50RowsAndBack) {
 
 TEST_F(MenuOnPty, OpenZoomAndCloseWindowThroughTheMenu) {
     ASSERT_TRUE(start());
+    ASSERT_TRUE(keys("upper"));
+    ASSERT_TRUE(waitRow(2, "Col: 6"));
     ASSERT_TRUE(keys("<AltF>e"));
-    ASSERT_TRUE(settled(15, "Line: 1")) << "Open Window: the lower window is active";
-    EXPECT_EQ(cells(14, 1, 1), "╞");
+    ASSERT_TRUE(until([&] {
+        return row(1) == menuBarLine().glyphs && cells(14, 1, 1) == "╞" &&
+               row(15).find("Line: 1     Col: 1") != std::string::npos && cells(3, 2, 6) == "upper";
+    })) << "Open Window: the lower window is active, the upper one keeps its text";
     ASSERT_TRUE(keys("lower"));
     ASSERT_TRUE(waitRow(15, "Col: 6"));
     ASSERT_TRUE(keys("<AltF>z"));
@@ -449,22 +453,24 @@ TEST_F(MenuOnPty, OpenZoomAndCloseWindowThroughTheMenu) {
                cells(3, 2, 6) == "lower" && row(15).find("Line:") == std::string::npos;
     })) << "zoomed: the active window fills the screen";
     ASSERT_TRUE(keys("<AltF>z"));
-    ASSERT_TRUE(settled(15, "Col: 6")) << "unzoomed";
+    ASSERT_TRUE(until([&] {
+        return row(1) == menuBarLine().glyphs && cells(3, 2, 6) == "upper" &&
+               cells(16, 2, 6) == "lower" && row(15).find("Col: 6") != std::string::npos;
+    })) << "unzoomed: both windows in their places again";
     // Close Window asks for the modified text: Esc keeps the window, N closes it.
     ASSERT_TRUE(keys("<AltF>i"));
     ASSERT_TRUE(waitRow(12, " File NONAME Modified, Save (Y/N) ? [Y]"));
     ASSERT_TRUE(keys("<Esc>"));
-    ASSERT_TRUE(pty_->waitUntil([&] { return !pty_->contains("VERIFY"); }, "the box to close"));
     ASSERT_TRUE(settled(15, "Col: 6")) << "still two windows";
     ASSERT_TRUE(keys("<AltF>i"));
     ASSERT_TRUE(waitRow(12, "Modified, Save (Y/N) ? [Y]"));
     ASSERT_TRUE(keys("n"));
     ASSERT_TRUE(until([&] {
         return !pty_->contains("VERIFY") && row(1) == menuBarLine().glyphs &&
-               cells(2, 4, 8) == "Line:" && cells(14, 1, 1) == " " &&
-               row(15).find("Line:") == std::string::npos;
+               cells(2, 4, 8) == "Line:" && cells(3, 2, 6) == "upper" && cells(14, 1, 1) == " " &&
+               row(15).find("Line:") == std::string::npos && cells(16, 2, 6) == "     ";
     })) << "one window";
-    ASSERT_TRUE(quit()) << "nothing left to ask";
+    ASSERT_TRUE(quitDiscarding());
     EXPECT_FALSE(std::filesystem::exists(dir_ / "NONAME"));
 }
 
