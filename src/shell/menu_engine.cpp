@@ -208,7 +208,7 @@ void Menu::drawMenu() {
     }
     // Levels already on screen get their frames again as well as their items, outer ones
     // first: an item that keeps the user in the menu may have written over them (a window's
-    // status line, a question box given back).
+    // status line, a message on its status row).
     for (MenuLevel* level : navigator_.openLevels()) {
         if (!levelShown(*level)) {
             openLevel(*level);
