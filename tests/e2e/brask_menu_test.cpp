@@ -513,7 +513,14 @@ TEST_F(MenuOnPty, ClicksOnTheMenuBarAndTheKeyHelpLine) {
         pty_->waitUntil([&] { return readFileBytes(dir_ / "click.txt") == "abc"; }, "the save"));
     pty_->click(30, 25); // "F6-Switch": Open Window
     ASSERT_TRUE(settled(15, "Line: 1"));
-    ASSERT_TRUE(quit());
+    // Mouse Enabled off: a click on the bar opens nothing, the key after it is typed.
+    ASSERT_TRUE(keys("<AltO>em<Esc><Esc><Esc>"));
+    ASSERT_TRUE(settled());
+    pty_->click(22, 1);
+    ASSERT_TRUE(keys("x"));
+    ASSERT_TRUE(settled(15, "Col: 2"));
+    EXPECT_FALSE(pty_->contains("Compile"));
+    ASSERT_TRUE(quitDiscarding());
 }
 
 #endif
