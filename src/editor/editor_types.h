@@ -61,6 +61,7 @@ constexpr std::int16_t kMaxLines = 32767;
 constexpr std::uint8_t kMaxLineLength = 254; // longest line that can be typed or loaded
 constexpr int kMaxLineCopy = 255;            // capacity of the current-line copy
 constexpr int kMaxFileName = 79;
+constexpr int kMaxPromptText = 255; // longest text a line-entry prompt edits
 constexpr int kMaxSearchText = 30;
 constexpr int kMaxSearchOptions = 5;
 constexpr int kMaxDefaultExtension = 3;

@@ -207,8 +207,15 @@ bool TextEditor::PromptString(std::uint16_t id, std::string_view prompt, bool up
 bool TextEditor::PromptFileName(std::uint16_t id, std::string_view prompt, std::string& name,
                                 bool confirmOverwrite, bool mustExist) {
     if (!fileNamePromptHook) return false;
+    // The field holds the whole default name: a name cut to the field's length would be another
+    // file, and a save would land there. A name longer than any field is not offered at all.
+    int room = std::max(kMaxFileName, static_cast<int>(name.size()));
+    if (room > kMaxPromptText) {
+        name.clear();
+        room = kMaxFileName;
+    }
     // File names keep the case they are typed in.
-    if (!fileNamePromptHook(id, prompt, false, true, confirmOverwrite, mustExist, kMaxFileName,
+    if (!fileNamePromptHook(id, prompt, false, true, confirmOverwrite, mustExist, room,
                             defaultExtension, name))
         return false;
     std::size_t slash = name.rfind('/');
