@@ -20,8 +20,8 @@ constexpr int kFind = 1;
 constexpr int kReplaceMode = 2;
 constexpr int kProgressEvery = 32;
 
-// Draws what changed and puts the cursor, without the trimming of the command loop's update:
-// the line copy may hold replacements that are still to be written back.
+// Draws what changed, puts the cursor and shows the status, without the trimming of the
+// command loop's update: the line copy may hold replacements still to be written back.
 void refresh(TextEditor& e) {
     if (e.redrawAll)
         e.RedrawAll();
@@ -29,6 +29,12 @@ void refresh(TextEditor& e) {
         e.RedrawCurrentLine();
     e.UpdateIndicators();
     e.PlaceCursor();
+    if (!e.OutputToScreen()) return;
+    // The status shows where the match is, with the pending growth of the line copy.
+    std::uint16_t keep = e.textLength;
+    e.textLength = static_cast<std::uint16_t>(e.textLength + e.PendingGrowth());
+    e.UpdateStatus();
+    e.textLength = keep;
 }
 
 // Waits until a key is there, without taking it.
