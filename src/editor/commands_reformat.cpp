@@ -60,13 +60,21 @@ NextLine lookAtNext(TextEditor& e) {
         return next;
     }
     next.blanks = static_cast<int>(first);
+    int length = e.LineTextLength();
+    std::size_t wordEnd = std::min(line.find(' ', first), line.size());
+    int word = static_cast<int>(wordEnd - first);
     if (next.blanks > 0) {
         next.newParagraph = (e.options & efIndentedParagraphs) != 0;
         next.mayJoin = !next.newParagraph;
-        return next;
+    } else {
+        next.mayJoin = length + word <= e.rightMargin;
     }
-    std::size_t wordEnd = std::min(line.find(' '), line.size());
-    next.mayJoin = e.LineTextLength() + static_cast<int>(wordEnd) <= e.rightMargin;
+    // The joined line is this line, one blank and the next line without its leading blanks.
+    // When that is longer than the line copy, reloading it splits it again at its last blank
+    // within the copy; if that is the blank before the first word, the join is undone and
+    // would be tried for ever. Such a line is gone on to instead.
+    int joined = length + 1 + e.LineLength(e.currentLine + 1) - next.blanks;
+    if (joined > kMaxLineCopy && length + word + 2 > kMaxLineCopy) next.mayJoin = false;
     return next;
 }
 

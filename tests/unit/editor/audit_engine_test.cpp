@@ -1,7 +1,8 @@
 // Engine corner cases found in review: a line too long for the line copy that could not be split
 // keeps its inner blanks when the cursor visits it; Enter on a full buffer counts exactly the
 // bytes its line break needs (the blanks it drops included);
-// the file-name prompt refuses an empty answer.
+// reformatting ends where a join would be undone by the reload of the joined line; the
+// file-name prompt refuses an empty answer.
 #include "commands_fixture.h"
 
 namespace brask::test {
@@ -45,6 +46,38 @@ TEST(AuditEnter, FullBufferCountsTheBytesOfTheSplit) {
         } else {
             EXPECT_EQ(s.text(), before) << c.name;
             EXPECT_EQ(s.errors, std::vector<ErrorCode>{kErrBufferFull}) << c.name;
+        }
+    }
+}
+
+// Words of 6 letters and blanks up to exactly `length` characters, ending in a letter.
+std::string wordsOf(int length) {
+    std::string line;
+    while (static_cast<int>(line.size()) < length)
+        line += line.size() % 7 == 6 ? ' ' : 'w';
+    if (line.back() == ' ') line.back() = 'v';
+    return line;
+}
+
+TEST(AuditReformat, JoinThatTheLineCopyWouldUndoEnds) {
+    // Joining gives a line longer than the line copy; reloading it splits it again at the
+    // blank before the next line's first word, which undid the join and repeated it for ever.
+    struct Case {
+        const char* name;
+        int margin;
+        std::string text;
+    } cases[] = {
+        {"line led by a blank", 251, wordsOf(249) + "\n wwwwww xwwww  ww ww"},
+        {"word that fits the margin exactly", 254,
+         wordsOf(200) + "\n" + std::string(54, 'x') + " more words here"},
+    };
+    for (const Case& c : cases) {
+        for (const char* keys : {"<^B>", "<^K>g"}) {
+            Session s(c.text);
+            s.ed.SetRightMargin(c.margin);
+            s.type(keys);
+            EXPECT_EQ(s.text(), c.text) << c.name << " " << keys; // nothing fits better
+            EXPECT_TRUE(s.errors.empty()) << c.name;
         }
     }
 }
