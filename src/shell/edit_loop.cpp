@@ -45,6 +45,10 @@ void drawInactiveWindow(AppContext& app) {
                          app.elementAttr(kStatusLineElement));
 }
 
+bool atItsPlace(AppContext& app, int number) {
+    return !app.hasWindow(number) || app.window(number).interior() == windowPlace(app, number);
+}
+
 void applyMouseSwitch(AppContext& app) {
     if (storedOn(app.block.mouseEnabled)) {
         app.editorCommands->SetCpOptions(cpMouse);
@@ -133,6 +137,20 @@ void dispatchEditCommand(AppContext& app, Command command) {
     default:
         break;
     }
+}
+
+void followScreenSize(AppContext& app) {
+    if (!app.hasWindow(app.state.activeWindow)) return;
+    if (atItsPlace(app, 1) && atItsPlace(app, 2)) return;
+    drawInactiveWindow(app);
+    placeActiveWindow(app);
+    TextEditor& active = app.activeWindow();
+    drawPass(app, active);
+    // The view keeps the cursor's line inside the rows the window has now.
+    active.KeepCursorInView();
+    active.RedrawAll();
+    active.UpdateStatus();
+    active.PlaceCursor();
 }
 
 void runQuitSequence(AppContext& app) {

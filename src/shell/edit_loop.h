@@ -17,6 +17,11 @@ void runEditLoop(AppContext& app);
 // Carries out one command handed back by the active window's Process.
 void dispatchEditCommand(AppContext& app, Command command);
 
+// While the active window's engine waits for a key: when the screen's row count has changed
+// (a tall screen on a terminal that was resized), both windows go to their places for the new
+// size and are drawn again with the two fixed lines, so that no text row lies beyond the screen.
+void followScreenSize(AppContext& app);
+
 // After a pass that set quitRequested: the save questions for the active and the other window,
 // then the active window's options go into the options record. Esc keeps the program running.
 void runQuitSequence(AppContext& app);

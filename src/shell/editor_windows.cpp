@@ -174,12 +174,15 @@ void placeActiveWindow(AppContext& app) {
     placeWindow(app, app.state.activeWindow);
 }
 
-void placeWindow(AppContext& app, int number) {
+WindowRect windowPlace(const AppContext& app, int number) {
     int rows = app.screen.rows();
-    WindowRect target = singleWindowInterior(rows);
     if (app.state.windowCount == 2 && !app.zoomed)
-        target = number == 1 ? upperWindowInterior() : lowerWindowInterior(rows);
-    place(app.window(number), target);
+        return number == 1 ? upperWindowInterior() : lowerWindowInterior(rows);
+    return singleWindowInterior(rows);
+}
+
+void placeWindow(AppContext& app, int number) {
+    place(app.window(number), windowPlace(app, number));
 }
 
 } // namespace brask

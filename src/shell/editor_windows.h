@@ -51,6 +51,8 @@ void zoomWindows(AppContext& app);
 // Edit-loop pass, steps 1 and 2: the active window follows a change of the screen size, and the
 // lower or only window reaches down to the row above the bottom line.
 void placeActiveWindow(AppContext& app);
+// The interior window `number` (1 or 2) has in the present layout on the present screen.
+WindowRect windowPlace(const AppContext& app, int number);
 // The same for window `number` (1 or 2).
 void placeWindow(AppContext& app, int number);
 

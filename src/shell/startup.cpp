@@ -15,16 +15,31 @@ namespace brask {
 
 namespace {
 
-// While the terminal is gone every read of the editor windows gives Alt-X, so that the engine
-// hands control back at once and the shell winds down (prompts and questions get Esc).
-KeyProcs editorKeyboardProcs(Screen& screen) {
-    return {[&screen] { return screen.hungUp() ? kKeyAltX : screen.readKeyWord(); },
-            [&screen] { return screen.hungUp() || screen.keyWaiting(); }};
+// The editor windows' key reads. While the terminal is gone every read gives Alt-X, so that the
+// engine hands control back at once and the shell winds down (prompts and questions get Esc).
+// While a read waits, the windows follow a change of the screen's row count.
+KeyWord readEditorKey(AppContext& app, bool withClicks) {
+    Screen& screen = app.screen;
+    for (;;) {
+        if (screen.hungUp()) return kKeyAltX;
+        followScreenSize(app);
+        if (screen.keyWaiting()) return screen.readKeyWord();
+        if (withClicks && screen.clickPending()) return screen.readKeyOrClick();
+        screen.waitForInput();
+    }
 }
 
-KeyProcs editorMouseProcs(Screen& screen) {
-    return {[&screen] { return screen.hungUp() ? kKeyAltX : screen.readKeyOrClick(); },
-            [&screen] { return screen.hungUp() || screen.keyWaiting() || screen.clickPending(); }};
+KeyProcs editorKeyboardProcs(AppContext& app) {
+    return {[&app] { return readEditorKey(app, false); },
+            [&app] { return app.screen.hungUp() || app.screen.keyWaiting(); }};
+}
+
+KeyProcs editorMouseProcs(AppContext& app) {
+    return {[&app] { return readEditorKey(app, true); },
+            [&app] {
+                Screen& s = app.screen;
+                return s.hungUp() || s.keyWaiting() || s.clickPending();
+            }};
 }
 
 MainMenuValues menuValues(AppContext& app) {
@@ -77,7 +92,7 @@ bool initSubsystems(AppContext& app) {
     // The macro keyboard hook is installed here once it exists (exit code 1 when it cannot be).
     app.lineEditor = std::make_unique<LineEditor>(app.screen);
     app.editorCommands = std::make_unique<CommandProcessor>(
-        app.editorKeys, editorKeyboardProcs(app.screen), editorMouseProcs(app.screen));
+        app.editorKeys, editorKeyboardProcs(app), editorMouseProcs(app));
     setConfigDefaults(app.config);
     // Pick-list widget, help viewer, error list and clock state take their places here.
     if (!buildMenu(app)) return false;
