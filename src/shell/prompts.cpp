@@ -121,10 +121,8 @@ int questionRoutine(AppContext& app, std::string_view prompt, bool defaultYes, b
     }
 }
 
-std::unique_ptr<ScreenWindow> popupBox(AppContext& app, const WindowRect& frameRect,
+std::unique_ptr<ScreenWindow> popupBox(AppContext& app, const WindowRect& interior,
                                        std::string_view title) {
-    WindowRect interior{frameRect.left + 1, frameRect.top + 1, frameRect.right - 1,
-                        frameRect.bottom - 1};
     auto box = std::make_unique<ScreenWindow>(app.screen, interior, app.widgetColours(),
                                               kWinFramed | kWinClear);
     if (box->createError() != 0) return nullptr;
@@ -152,8 +150,9 @@ char askModified(AppContext& app, TextEditor& window) {
     Screen& screen = app.screen;
     std::string question =
         " File " + std::string(fileNamePart(window.fileName)) + " Modified, Save (Y/N) ? [Y]";
-    // A long name widens the box to the right as far as the screen allows.
-    int right = std::clamp(23 + static_cast<int>(question.size()), 68, 77);
+    // A long name widens the box to the right as far as the screen leaves room for its frame
+    // and shadow.
+    int right = std::clamp(22 + static_cast<int>(question.size()), 68, 77);
     std::unique_ptr<ScreenWindow> box = popupBox(app, {10, 10, right, 14}, " VERIFY ");
     if (!box) return 'X'; // no box, no answer: the text stays
     if (screen.mousePresent()) screen.hidePointer();
@@ -162,7 +161,7 @@ char askModified(AppContext& app, TextEditor& window) {
         screen.writeFlexText(kVerifyPicture[row], 10 + row, 10, attrs);
     CursorState cursor = screen.saveCursor();
     screen.setCursorShape(CursorKind::Hidden);
-    question.resize(std::min<std::size_t>(question.size(), static_cast<std::size_t>(right - 23)));
+    question.resize(std::min<std::size_t>(question.size(), static_cast<std::size_t>(right - 22)));
     screen.writeText(question, 12, 23, app.elementAttr(kPopupTextElement));
     KeyWord key = 0;
     do {

@@ -34,9 +34,10 @@ bool filePrompt(AppContext& app, std::string_view prompt, bool mustExist, bool a
 // A Y/N (or Y/N/A/Q) question on the status row: 0 no, 1 yes, 2 quit or Esc, 3 all.
 int questionRoutine(AppContext& app, std::string_view prompt, bool defaultYes, bool withAll);
 
-// The framed box of the questions and dialogs, drawn at once; nullptr when it cannot be made
-// (callers then act as if the user cancelled).
-std::unique_ptr<ScreenWindow> popupBox(AppContext& app, const WindowRect& frameRect,
+// The framed box of the questions and dialogs with that interior (the frame lies one cell
+// outside it), drawn at once; nullptr when it cannot be made (callers then act as if the user
+// cancelled).
+std::unique_ptr<ScreenWindow> popupBox(AppContext& app, const WindowRect& interior,
                                        std::string_view title);
 // Erases the box (the screen under it comes back) and disposes of it.
 void closePopupBox(std::unique_ptr<ScreenWindow>& box);
