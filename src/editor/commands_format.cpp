@@ -1,6 +1,7 @@
-// Formatting commands: the case of the character under the cursor (or of the block the cursor
-// is in), centring the line between column 1 and the right margin, and reformatting a paragraph
-// or the whole text to the right margin by wrapping long lines and joining short ones.
+// Formatting commands: the case of the character under the cursor (the block commands take the
+// case commands while the cursor is in the shown block), centring the line between column 1 and
+// the right margin, and reformatting a paragraph or the whole text to the right margin by
+// wrapping long lines and joining short ones.
 #include "editor/commands_support.h"
 
 #include <algorithm>
@@ -23,36 +24,9 @@ std::uint8_t changeCase(std::uint8_t c, CaseMode mode) {
     }
 }
 
-// The block the cursor is in: within one line the line copy changes; a longer block changes in
-// the buffer, after the line is written back, and the line is loaded again.
-void blockCase(TextEditor& e, CaseMode mode) {
-    if (e.blockBegin.line == e.blockEnd.line && e.blockBegin.line == e.currentLine) {
-        int to = std::min<int>(e.blockEnd.column - 1, e.LineTextLength());
-        for (int c = e.blockBegin.column; c <= to; ++c) {
-            auto& ch = e.lineText[static_cast<std::size_t>(c - 1)];
-            ch = static_cast<char>(changeCase(static_cast<std::uint8_t>(ch), mode));
-        }
-        return;
-    }
-    e.FlushLine(true);
-    int from = e.LineStart(e.blockBegin.line) + e.blockBegin.column - 1;
-    int to = e.LineStart(e.blockEnd.line) + e.blockEnd.column - 2;
-    to = std::min<int>(to, e.textLength - 1);
-    for (int p = from; p <= to; ++p) {
-        std::uint8_t& b = e.At(static_cast<std::uint16_t>(p));
-        b = changeCase(b, mode);
-    }
-    e.LoadLine(e.currentLine, false);
-    e.textChanged = true;
-    e.options |= efModified;
-    e.redrawAll = true;
-}
-
+// The character under the cursor; the block group has already taken the command when the
+// cursor is in the shown block.
 void caseCommand(TextEditor& e, CaseMode mode) {
-    if ((e.options & efBlockShown) && e.CursorInBlock(false)) {
-        blockCase(e, mode);
-        return;
-    }
     if (e.column > e.LineTextLength()) return;
     auto& ch = e.lineText[static_cast<std::size_t>(e.column - 1)];
     ch = static_cast<char>(changeCase(static_cast<std::uint8_t>(ch), mode));
