@@ -22,8 +22,9 @@ void MakeBackup(std::string_view name);
 
 // File bytes made ready for a buffer that can take at most `limit` text bytes: converted to CR
 // LF line ends for a Linux text file; too large when the converted text exceeds the limit, in
-// which case `truncate` cuts it to the limit (never between the CR and LF of one line end). A
-// text of exactly the limit followed by its final Ctrl-Z fits.
+// which case `truncate` cuts it to the limit: a DOS file to its first `limit` bytes, a Linux file
+// never between the CR and LF made from one LF. A text of exactly the limit followed by its
+// final Ctrl-Z fits.
 struct FittedText {
     std::string text;
     LineEndStyle style = LineEndStyle::linuxText;
