@@ -44,13 +44,15 @@ KeyProcs editorMouseProcs(AppContext& app) {
 
 MainMenuValues menuValues(AppContext& app) {
     MainMenuValues v;
+    // Tabs and Make Backups show the options record's settings, which their items flip (the
+    // active window follows); the other values are the active window's own.
+    v.smartTabs = storedOn(app.config.smartTabs);
+    v.makeBackups = storedOn(app.config.makeBackups);
     if (app.hasWindow(app.state.activeWindow)) {
         TextEditor& a = app.activeWindow();
-        v.smartTabs = a.options & efSmartTabs;
         v.tabSize = a.tabSize;
         v.wordWrap = a.options & efWordWrap;
         v.rightMargin = a.rightMargin;
-        v.makeBackups = a.options & efMakeBackups;
     }
     v.tallScreen = app.screen.tallScreenActive();
     v.mouseEnabled = storedOn(app.block.mouseEnabled);
