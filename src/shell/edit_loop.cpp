@@ -159,6 +159,9 @@ void runQuitSequence(AppContext& app) {
     if (app.state.windowCount == 2 && app.state.quitRequested &&
         !askSaveIfModified(app, app.window(app.otherWindowNumber())))
         app.state.quitRequested = false;
+    // A quit that was cancelled goes back to editing: an error the window still holds (a file
+    // that could not be read) would otherwise end its next Process at once and ask again.
+    if (!app.state.quitRequested) active.GetAndClearLastError();
     if (!active.fileName.empty()) app.lastFileName = active.fileName;
     app.lastFileName = fullPath(app.lastFileName);
     captureEditorOptions(settingsOf(active), app.config);
