@@ -70,6 +70,12 @@ std::unique_ptr<Renderer> Renderer::create(const std::string& term, std::FILE* o
     if (!r->screen_) return nullptr;
     r->out_ = out;
     set_term(r->screen_);
+    // Without cursor addressing every frame would come out as one garbled line.
+    if (capability("cup").empty() || tigetflag(const_cast<char*>("hc")) > 0) {
+        r->showsScreen_ = false;
+        r->ended_ = true; // nothing was started on the terminal, so nothing is ended there
+        return r;
+    }
     raw();
     noecho();
     nonl();

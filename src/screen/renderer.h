@@ -37,9 +37,12 @@ ColourDepth chooseColourDepth(int colours, bool noColour, bool trueColour);
 class Renderer {
 public:
     // A screen of terminal type `term` writing to out (the terminal's input is not read through
-    // ncurses; in is only given to it). nullptr when the type is unknown to terminfo.
+    // ncurses; in is only given to it). nullptr when the type is unknown to terminfo. A type
+    // that cannot place the cursor (dumb, hard copy) gives a renderer that showsScreen() false,
+    // has changed nothing on the terminal and draws nothing.
     static std::unique_ptr<Renderer> create(const std::string& term, std::FILE* out, std::FILE* in,
                                             bool noColour, bool trueColour);
+    bool showsScreen() const { return showsScreen_; }
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -77,6 +80,7 @@ private:
     CellBuffer last_{0};
     bool valid_ = false;
     bool ended_ = false;
+    bool showsScreen_ = true;
     bool onNormalScreen_ = false;
     bool cursorKnown_ = false;
     CursorKind cursorKind_ = CursorKind::Normal;

@@ -136,6 +136,13 @@ bool TtyTerminal::start(std::string& error, const TtyOptions& options) {
         error = "brask: the terminal type '" + term + "' is not known";
         return false;
     }
+    if (!renderer_->showsScreen()) {
+        error = "brask: the terminal type '" + term +
+                "' cannot place the cursor; BRASK needs a full-screen terminal";
+        renderer_.reset();
+        if (haveOriginal_) ::tcsetattr(fd_, TCSANOW, &original_);
+        return false;
+    }
     setRawModes();
     installTerminalSignalHandlers();
     unsigned state = 0;

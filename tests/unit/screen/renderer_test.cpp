@@ -181,5 +181,21 @@ TEST(Renderer, UnknownTerminalType) {
     EXPECT_FALSE(Renderer::create("no-such-terminal-type", out.file(), out.file(), false, false));
 }
 
+// A known type without cursor addressing cannot show a screen: it is reported, and neither
+// creating nor drawing nor ending such a renderer writes a byte.
+TEST(Renderer, TerminalTypeThatCannotPlaceTheCursor) {
+    RenderFile out;
+    std::unique_ptr<Renderer> dumb = Renderer::create("dumb", out.file(), out.file(), false, false);
+    ASSERT_TRUE(dumb);
+    EXPECT_FALSE(dumb->showsScreen());
+    dumb->draw(sampleFrame(), CursorState{1, 1, CursorKind::Normal});
+    dumb->end();
+    dumb.reset();
+    EXPECT_EQ(out.take(), "");
+    Fixture f;
+    ASSERT_TRUE(f.renderer);
+    EXPECT_TRUE(f.renderer->showsScreen());
+}
+
 } // namespace
 } // namespace brask
