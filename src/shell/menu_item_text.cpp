@@ -1,6 +1,7 @@
 // Shown values of the main menu's setting items and the labels of the external programs.
 #include "shell/menu_item_text.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace brask {
@@ -30,13 +31,14 @@ const char* yesNo(bool on) {
 std::string externalProgramLabel(std::string_view command) {
     std::string_view tail = command;
     if (tail.size() > 15) tail = tail.substr(tail.size() - 15);
-    // The program's path is the command word, the text up to the first blank; "/" further on
-    // belongs to the arguments and is left alone.
-    const std::size_t wordEnd = tail.find(' ');
-    const std::string_view word = tail.substr(0, wordEnd);
+    // The program's path is the command word, from the first character that is not a blank to
+    // the next blank; "/" further on belongs to the arguments and is left alone.
+    const std::size_t wordStart = std::min(tail.find_first_not_of(" \t"), tail.size());
+    const std::size_t wordEnd = tail.find_first_of(" \t", wordStart);
+    const std::string_view word = tail.substr(wordStart, wordEnd - wordStart);
     const std::size_t slash = word.rfind('/');
     if (slash != std::string_view::npos) {
-        tail = tail.substr(slash + 1);
+        tail = tail.substr(wordStart + slash + 1);
         const std::size_t dot = tail.find('.');
         if (dot != std::string_view::npos) tail = tail.substr(0, dot);
     }
