@@ -74,6 +74,24 @@ TEST_F(Files, LinuxLinesBecomeCrLfInTheBuffer) {
     EXPECT_EQ(s.ed.lineEnds, LineEndStyle::linuxText);
 }
 
+TEST_F(Files, LinuxLineEndingInACarriageReturnReadsBackLineForLine) {
+    // A lone CR inside a line of a Linux file comes to stand at the line end; LF line ends
+    // would turn it into a CR LF pair and the file into a DOS file of one long line.
+    put("cr.txt", "ab\rcd\nxy\nzz\n");
+    Session s("");
+    s.ed.ClearOptions(efMakeBackups);
+    s.ed.LoadFile(path("cr.txt"));
+    s.type("<Right><Right><Right><^Q>y<F2>");
+    EXPECT_EQ(get("cr.txt"), "ab\r\r\nxy\r\nzz\r\n");
+    Session back("");
+    back.ed.LoadFile(path("cr.txt"));
+    EXPECT_EQ(back.text(), "ab\r\nxy\nzz\n");
+    EXPECT_EQ(back.ed.lineCount, 4);
+    // Without the CR at a line end the file is written with LF line ends again.
+    s.type("<End><BkSp><F2>");
+    EXPECT_EQ(get("cr.txt"), "ab\nxy\nzz\n");
+}
+
 TEST_F(Files, CtrlZEndsTheText) {
     put("Z.TXT", "abc\r\ndef\x1aghi\r\n");
     Session s("");
