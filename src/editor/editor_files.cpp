@@ -50,6 +50,15 @@ bool fatalErrorPending(TextEditor& editor) {
     return isFatalError(editor.GetLastError());
 }
 
+// A Ctrl-Z ends the text. In a DOS file that is its end-of-file mark; a Linux file has none,
+// so a Ctrl-Z there that has more of the file after it leaves that part out of the text, and the
+// user is told so as for a truncated file.
+bool endsBeforeItsData(const FittedText& fitted) {
+    std::size_t end = fitted.text.find(static_cast<char>(kCtrlZ));
+    return fitted.style == LineEndStyle::linuxText && end != std::string::npos &&
+           end + 1 < fitted.text.size();
+}
+
 } // namespace
 
 bool FileExists(std::string_view name) {
@@ -108,7 +117,7 @@ void TextEditor::ReadFile(std::string_view name, long& size, ErrorCode errorBase
         fitted = FitFileToBuffer(raw.bytes, limit, options & efTruncateLarge);
         if (fitted.tooLarge && !fitted.truncated)
             return GotError(errorBase + kErrFileTooLarge, kTooLarge);
-        if (fitted.truncated)
+        if (fitted.truncated || endsBeforeItsData(fitted))
             GotError(kErrFileTruncated, kTruncated);
         else if (raw.closeError != 0 && raw.size > 0)
             GotError(static_cast<ErrorCode>(kErrDosBase + raw.closeError), kCloseError);

@@ -103,6 +103,19 @@ TEST_F(Files, CtrlZEndsTheText) {
     s.ed.SetOptions(efNoEofMark);
     s.ed.WriteFile();
     EXPECT_EQ(get("Z.TXT"), "abc\r\ndef");
+    EXPECT_TRUE(s.errors.empty()); // the end-of-file mark of a DOS file
+
+    // A Linux file has no such mark: the part left out is reported as for a truncated file.
+    put("z.txt", "abc\ndef\x1aghi\n");
+    Session t("");
+    t.ed.LoadFile(path("z.txt"));
+    EXPECT_EQ(t.text(), "abc\ndef");
+    EXPECT_EQ(t.errors, std::vector<ErrorCode>{kErrFileTruncated});
+    put("end.txt", "abc\n\x1a"); // nothing after it: nothing to tell
+    Session u("");
+    u.ed.LoadFile(path("end.txt"));
+    EXPECT_EQ(u.text(), "abc\n");
+    EXPECT_TRUE(u.errors.empty());
 }
 
 TEST_F(Files, MissingFileStartsEmptyAndSavingCreatesIt) {
