@@ -63,13 +63,21 @@ std::size_t formatNumber(int value, char* out) {
     return n;
 }
 
-// Opens a new file "<name>.save", "<name>.save.1" .. ".save.99" that did not exist before.
-int openRecoveryFile(const std::string& name) {
+// Opens a new file "<dir>/<name>.save", "<name>.save.1" .. ".save.99" (just "<name>..." when dir
+// is empty) that did not exist before. Builds the path on the stack: nothing is allocated.
+int openRecoveryFile(std::string_view dir, std::string_view name) {
     char path[4200];
-    if (name.size() + 16 > sizeof path) return -1;
-    std::memcpy(path, name.data(), name.size());
-    std::memcpy(path + name.size(), ".save", 5);
-    std::size_t base = name.size() + 5;
+    if (dir.size() + name.size() + 17 > sizeof path) return -1;
+    std::size_t base = 0;
+    if (!dir.empty()) {
+        std::memcpy(path, dir.data(), dir.size());
+        base = dir.size();
+        if (path[base - 1] != '/') path[base++] = '/';
+    }
+    std::memcpy(path + base, name.data(), name.size());
+    base += name.size();
+    std::memcpy(path + base, ".save", 5);
+    base += 5;
     for (int i = 0; i <= 99; ++i) {
         std::size_t end = base;
         if (i > 0) {
@@ -81,6 +89,18 @@ int openRecoveryFile(const std::string& name) {
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
+}
+
+// Beside the file, or in the home directory when the file's own directory takes no new file.
+int openRecoveryFile(const std::string& fileName) {
+    int fd = openRecoveryFile({}, fileName);
+    if (fd >= 0) return fd;
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') return -1;
+    std::string_view name(fileName);
+    std::size_t slash = name.rfind('/');
+    if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
+    return openRecoveryFile(home, name);
 }
 
 // Writes buffer bytes in the file's line-end style: a Linux text loses the CR of each CR LF and

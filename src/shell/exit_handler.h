@@ -1,6 +1,7 @@
 // The exit handler: every way out of the program leaves the terminal usable. A run-time error
 // (a fatal signal, an exception nobody caught, memory that cannot be had) writes the modified
-// texts to recovery files beside them, gives the terminal back and writes
+// texts to recovery files beside them (in the home directory when their own directory takes no
+// new file), gives the terminal back and writes
 // " Termination Error Occured [" code "]" between two empty lines on each side. The codes:
 //   200  division by zero (SIGFPE)
 //   203  memory exhausted (a failed allocation)

@@ -2,7 +2,10 @@
 #include "shell/shutdown.h"
 
 #include "platform/file_ops.h"
+#include "platform/path.h"
 #include "platform/text_file.h"
+
+#include <cstdlib>
 
 namespace brask {
 
@@ -16,6 +19,23 @@ std::string recoveryName(const std::string& fileName) {
     return {};
 }
 
+namespace {
+
+// Writes the text under the first free recovery name of `fileName`; the name written, or empty.
+std::string writeRecovery(const std::string& fileName, std::string_view bytes, LineEndStyle style) {
+    std::string name = recoveryName(fileName);
+    if (name.empty() || writeTextFile(name, bytes, style) != 0) return {};
+    return name;
+}
+
+} // namespace
+
+std::string homeRecoveryBase(const std::string& fileName) {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') return {};
+    return joinPath(home, fileNamePart(fileName));
+}
+
 void saveRecoveryFiles(AppContext& app) {
     if (app.hangupSaved) return;
     app.hangupSaved = true;
@@ -23,10 +43,15 @@ void saveRecoveryFiles(AppContext& app) {
         if (!window || window->fileName.empty()) continue;
         if (!(window->options & efModified) && !window->textChanged) continue;
         window->FlushLine(false);
-        std::string name = recoveryName(window->fileName);
-        if (name.empty()) continue;
         std::string_view bytes(reinterpret_cast<const char*>(window->text), window->textLength);
-        if (writeTextFile(name, bytes, window->lineEnds) == 0) app.recoveryFiles.push_back(name);
+        // Where the file's own directory takes no new file (gone, full, read-only), the copy
+        // goes to the home directory.
+        std::string name = writeRecovery(window->fileName, bytes, window->lineEnds);
+        if (name.empty()) {
+            std::string home = homeRecoveryBase(window->fileName);
+            if (!home.empty()) name = writeRecovery(home, bytes, window->lineEnds);
+        }
+        if (!name.empty()) app.recoveryFiles.push_back(name);
     }
 }
 

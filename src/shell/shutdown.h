@@ -13,8 +13,13 @@ namespace brask {
 // ".99" appended when that exists already; empty when every candidate is taken.
 std::string recoveryName(const std::string& fileName);
 
-// Writes every modified window's text to its recovery name beside the file (the file itself is
-// never touched); the names written are kept in app.recoveryFiles.
+// The home directory joined with the file-name part of fileName: where a recovery copy goes when
+// the file's own directory takes none. Empty without HOME.
+std::string homeRecoveryBase(const std::string& fileName);
+
+// Writes every modified window's text to its recovery name beside the file, or in the home
+// directory when that fails (the file itself is never touched); the names written are kept in
+// app.recoveryFiles.
 void saveRecoveryFiles(AppContext& app);
 
 // The shutdown steps in their order.

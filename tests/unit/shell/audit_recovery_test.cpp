@@ -1,0 +1,83 @@
+// Recovery copies where the file's own directory takes no new file (here: it went away while
+// the text was edited): the hang-up and the run-time error both put the copy in the home
+// directory instead, so that the typing is not lost.
+#include "shell/exit_handler.h"
+#include "shell/shutdown.h"
+#include "shell_run_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace brask {
+namespace {
+
+// HOME pointed at a fresh directory for the test.
+class HomeDir {
+public:
+    HomeDir() {
+        char pattern[] = "/tmp/brask-home-XXXXXX";
+        path_ = ::mkdtemp(pattern);
+        const char* old = std::getenv("HOME");
+        hadOld_ = old != nullptr;
+        if (hadOld_) old_ = old;
+        ::setenv("HOME", path_.c_str(), 1);
+    }
+    ~HomeDir() {
+        hadOld_ ? ::setenv("HOME", old_.c_str(), 1) : ::unsetenv("HOME");
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    std::string old_;
+    bool hadOld_ = false;
+};
+
+class RecoveryAtHome : public ShellRun {
+protected:
+    HomeDir home;
+};
+
+TEST_F(RecoveryAtHome, HangupWithTheFilesDirectoryGone) {
+    block.firstStartState = kFirstStartDone;
+    std::filesystem::create_directory(dir.path() / "sub");
+    then([&] {
+        typeText("typed");
+        std::filesystem::remove(dir.path() / "sub");
+    }); // then the script ends: the terminal hangs up
+    RunResult result = run({"sub/a.txt"});
+    ASSERT_EQ(result.recoveryFiles.size(), 1u);
+    EXPECT_EQ(result.recoveryFiles[0], (home.path() / "a.txt.save").string());
+    EXPECT_EQ(readAll(home.path() / "a.txt.save"), "typed");
+}
+
+class EmergencyAtHome : public ShellContext {
+protected:
+    HomeDir home;
+};
+
+TEST_F(EmergencyAtHome, RunTimeErrorWithTheFilesDirectoryGone) {
+    TextEditor& w = app.window(1);
+    w.fileName = (dir.path() / "gone" / "b.txt").string();
+    w.lineText = "typed"; // still in the line copy when the error strikes
+    EXPECT_EXIT(
+        {
+            ExitHandlerScope scope(app);
+            runtimeError(kRunErrorUnhandled);
+        },
+        ::testing::ExitedWithCode(kRunErrorUnhandled), "");
+    EXPECT_EQ(readAll(home.path() / "b.txt.save"), "typed");
+}
+
+TEST(HomeRecoveryBase, TheNamePartInTheHomeDirectory) {
+    HomeDir home;
+    EXPECT_EQ(homeRecoveryBase("/x/y/z.txt"), (home.path() / "z.txt").string());
+    ::unsetenv("HOME");
+    EXPECT_EQ(homeRecoveryBase("/x/y/z.txt"), "");
+}
+
+} // namespace
+} // namespace brask
