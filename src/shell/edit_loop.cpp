@@ -142,6 +142,8 @@ void dispatchEditCommand(AppContext& app, Command command) {
 void followScreenSize(AppContext& app) {
     if (!app.hasWindow(app.state.activeWindow)) return;
     if (atItsPlace(app, 1) && atItsPlace(app, 2)) return;
+    // The other window moves too, also while it lies hidden under a zoomed one.
+    if (app.state.windowCount == 2) placeWindow(app, app.otherWindowNumber());
     drawInactiveWindow(app);
     placeActiveWindow(app);
     TextEditor& active = app.activeWindow();

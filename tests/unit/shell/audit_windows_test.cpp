@@ -64,6 +64,11 @@ TEST_F(TallResize, WindowsFollowTheRowsWhileTheEngineWaits) {
     then([&] {
         expectFitted("window 2 of two, 43 rows");
         EXPECT_NE(row(app->window(2).interior().top).find("two"), std::string::npos);
+        type({kF9});
+    });
+    then([&] { terminal.resize({80, 30}); });
+    then([&] {
+        expectFitted("zoomed, window 1 hidden under window 2, 25 rows");
         type({kF5, ch('n'), kAltX, ch('n')});
     });
     run();
