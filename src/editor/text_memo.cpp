@@ -58,12 +58,17 @@ void TextMemo::initFields() {
     shownLineCount = 0;
 }
 
+// A tab size or right margin of 0 (options files written by the installer carry them) leaves the
+// window's own value: a margin of 1 would break every word onto a line of its own at the next
+// wrap or reformat.
 void TextMemo::SetTabSize(int size) {
-    tabSize = static_cast<std::uint8_t>(std::clamp(size, 1, 255));
+    if (size < 1) return;
+    tabSize = static_cast<std::uint8_t>(std::min(size, 255));
 }
 
 void TextMemo::SetRightMargin(int margin) {
-    rightMargin = static_cast<std::uint8_t>(std::clamp(margin, 1, 255));
+    if (margin < 1) return;
+    rightMargin = static_cast<std::uint8_t>(std::min(margin, 255));
 }
 
 // ---- Whole text ---------------------------------------------------------------------------

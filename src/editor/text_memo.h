@@ -37,7 +37,7 @@ public:
     void SetOptions(EditorOptions mask) { options |= mask & ~internalOptions(); }
     void ClearOptions(EditorOptions mask) { options &= ~(mask & ~internalOptions()); }
     bool OptionsAreOn(EditorOptions mask) const { return (options & mask) == mask; }
-    // A tab size or right margin of 0 (as an options file may carry) is taken as 1.
+    // A tab size or right margin of 0 (as an options file may carry) leaves the value unchanged.
     void SetTabSize(int size);
     void SetRightMargin(int margin);
 

@@ -63,10 +63,12 @@ TEST(BufferOptions, InternalBitsAreRefused) {
               kEditorInitialOptions & kEditorInternalOptions);
     e.ed.ClearOptions(0xFFFFFFFF);
     EXPECT_EQ(e.ed.options, kEditorInitialOptions & kEditorInternalOptions);
-    e.ed.SetTabSize(0);
+    const auto tabSize = e.ed.tabSize;
+    const auto rightMargin = e.ed.rightMargin;
+    e.ed.SetTabSize(0); // from an installer's options file: the window keeps its values
     e.ed.SetRightMargin(0);
-    EXPECT_EQ(e.ed.tabSize, 1);
-    EXPECT_EQ(e.ed.rightMargin, 1);
+    EXPECT_EQ(e.ed.tabSize, tabSize);
+    EXPECT_EQ(e.ed.rightMargin, rightMargin);
     e.ed.SetIndentLevel(30);
     EXPECT_EQ(e.ed.indentLevel, 10);
     e.ed.SetIndentLevel(0);
