@@ -38,6 +38,19 @@ bool asksForFileName(std::string_view prompt) {
            prompt.find("File to write to") != std::string_view::npos;
 }
 
+// A file name typed without an extension gets "." and the default extension, unless a file of
+// exactly that name exists (Makefile, /dev/tty): the user means that file. A name ending in a
+// lone "." asks for no extension and loses the dot.
+void addDefaultExtension(const AppContext& app, std::string& text) {
+    if (text.empty() || fileExists(text)) return;
+    if (text.size() > 1 && text.back() == '.' && text[text.size() - 2] != '.' &&
+        text[text.size() - 2] != '/') {
+        text.pop_back();
+        return;
+    }
+    if (!hasExtension(text)) text += "." + std::string(app.config.defaultExt.view());
+}
+
 KeyWord upperKey(KeyWord key) {
     std::uint8_t c = charCode(key);
     return (c >= 'a' && c <= 'z') ? static_cast<KeyWord>(c - 'a' + 'A') : c;
@@ -78,8 +91,7 @@ bool linePrompt(AppContext& app, std::string_view prompt, int maxLength, bool up
     clearPromptLine(app);
     app.screen.restoreCursor(cursor);
     if (exit == CmdQuit) return false;
-    if (asksForFileName(prompt) && !text.empty() && !hasExtension(text))
-        text += "." + std::string(app.config.defaultExt.view());
+    if (asksForFileName(prompt)) addDefaultExtension(app, text);
     return true;
 }
 

@@ -22,8 +22,13 @@ TEST_F(Prompts, LinePromptAddsTheDefaultExtensionToFileNames) {
         {"File to write to: ", "Prog", "Prog.PAS"},
         {"File to read: ", "a.b", "a.b"},
         {"File to read: ", "dir.d/prog", "dir.d/prog.PAS"},
+        {"File to write to: ", "Makefile", "Makefile"}, // exists as typed
+        {"File to write to: ", "./Makefile", "./Makefile"},
+        {"File to write to: ", "/dev/null", "/dev/null"},
+        {"File to write to: ", "README.", "README"}, // a lone final dot: no extension
         {"Find: ", "prog", "prog"},
     };
+    writeAll(dir.path() / "Makefile", "all:\n");
     for (const Case& c : cases) {
         std::string text;
         typeText(c.typed);
