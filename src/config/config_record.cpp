@@ -72,7 +72,12 @@ std::string shutdownConfigPath(const ConfigRecord& record) {
 
 int saveConfigAtShutdown(const ConfigRecord& record) {
     if (record.configFileName.empty()) return dosFileNotFound;
-    return writeConfigFile(shutdownConfigPath(record), record);
+    // An options file found at start-up under another case (brask.cnf for BRASK.CNF) is the one
+    // written back, so that no second file appears beside it.
+    std::string path = shutdownConfigPath(record);
+    std::string existing;
+    if (findExistingName(path, existing)) path = existing;
+    return writeConfigFile(path, record);
 }
 
 EditorSettings applyEditorOptions(const ConfigRecord& record) {

@@ -169,6 +169,17 @@ TEST(ConfigAtShutdown, WritesHomeDirJoinedWithTheName) {
     EXPECT_NE(saveConfigAtShutdown(r), dosOk); // silent for the user; nothing is created
 }
 
+TEST(ConfigAtShutdown, WritesTheFileFoundUnderAnotherCase) {
+    ConfigTempDir dir;
+    writeFile(dir / "brask.cnf", std::string(683, '\0'));
+    ConfigRecord r = defaults();
+    r.homeDir.set(dir.path());
+    ASSERT_EQ(saveConfigAtShutdown(r), dosOk);
+    EXPECT_EQ(readFile(dir / "brask.cnf"), configRecordBytes(r));
+    struct stat st;
+    EXPECT_NE(::stat((dir / "BRASK.CNF").c_str(), &st), 0) << "no second options file";
+}
+
 TEST(ConfigAtShutdown, FailedWriteKeepsTheOldFile) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
     ConfigTempDir dir;
