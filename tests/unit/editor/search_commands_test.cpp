@@ -263,6 +263,17 @@ TEST(SearchReplace, OnlyInsideTheBlockWithL) {
     s.type("<^Q>a");
     EXPECT_EQ(s.text(), "abcXXabc"); // 4..6 and 7..9 lie inside; 10..12 does not
     EXPECT_EQ(s.ed.blockEnd, pos(1, 6));
+    // Backward the scan starts before the block end and stops at a match that begins before
+    // the block.
+    Session b("abcabcabcabc");
+    b.ed.blockBegin = pos(1, 2);
+    b.ed.blockEnd = pos(1, 8); // columns 2..7
+    b.ed.options |= efBlockShown;
+    b.answers = {"abc", "X", "lnb"};
+    b.type("<^Q>a");
+    EXPECT_EQ(b.text(), "abcXabcabc");
+    EXPECT_EQ(b.cursor(), pos(1, 4));
+
     s.ed.options &= ~efBlockShown;
     s.errors.clear();
     s.answers = {"abc", "l"};
