@@ -1,6 +1,7 @@
 // Limits of the buffer and the line copy: the two spare bytes of the room check, the line limit,
 // the split of loaded lines longer than 254 characters (and a line that cannot be split for want
 // of room, which must keep every byte), line breaks dropping blanks, deletes and joins.
+#include "buffer_fixture.h"
 #include "editor/text_editor.h"
 #include "screen/headless_terminal.h"
 
@@ -13,29 +14,7 @@
 namespace brask {
 namespace {
 
-struct Editor {
-    HeadlessTerminal terminal;
-    ManualTime time;
-    Screen screen{terminal, time};
-    ColourSet colours = defaultWidgetColours();
-    TextEditor ed{screen, WindowRect{2, 3, 79, 24}, colours, 0x03A5};
-    std::vector<ErrorCode> errors;
-    explicit Editor(std::string_view bytes, std::uint16_t size = 2000) {
-        EXPECT_EQ(ed.Create(size), 0);
-        ed.errorProc = [this](std::uint8_t, ErrorCode& code, std::string_view) {
-            errors.push_back(code);
-        };
-        load(bytes);
-    }
-    void load(std::string_view bytes) {
-        std::memcpy(ed.text, bytes.data(), bytes.size());
-        ed.text[bytes.size()] = kCtrlZ;
-        ed.ResetText();
-    }
-    std::string all() const {
-        return std::string(reinterpret_cast<char*>(ed.text), ed.textLength - 1);
-    }
-};
+using Editor = test::BufferEditor;
 
 TEST(BufferCreate, SizesAndCallerBuffers) {
     HeadlessTerminal terminal;

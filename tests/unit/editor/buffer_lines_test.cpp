@@ -1,6 +1,7 @@
 // The buffer format and line addressing: CR LF ends lines (a lone CR or LF does not), the text
 // ends at the first Ctrl-Z, and LineStart with its one-entry cache gives the right offset from
 // every direction.
+#include "buffer_fixture.h"
 #include "editor/text_editor.h"
 #include "screen/headless_terminal.h"
 
@@ -14,19 +15,7 @@
 namespace brask {
 namespace {
 
-struct Editor {
-    HeadlessTerminal terminal;
-    ManualTime time;
-    Screen screen{terminal, time};
-    ColourSet colours = defaultWidgetColours();
-    TextEditor ed{screen, WindowRect{2, 3, 79, 24}, colours, 0x03A5};
-    explicit Editor(std::string_view bytes, std::uint16_t size = 2000) {
-        EXPECT_EQ(ed.Create(size), 0);
-        std::memcpy(ed.text, bytes.data(), bytes.size());
-        ed.text[bytes.size()] = kCtrlZ;
-        ed.ResetText();
-    }
-};
+using Editor = test::BufferEditor;
 
 // Line starts (1-based offsets) computed the plain way.
 std::vector<int> referenceStarts(const std::string& text) {

@@ -1,6 +1,7 @@
 // Stored positions following the text: markers and the last position stick to the text after
 // them, block bounds at the very column of an insertion stay put; splits, joins and deleted
 // lines move them; trimming a line leaves markers beyond its end alone.
+#include "buffer_fixture.h"
 #include "editor/text_editor.h"
 #include "screen/headless_terminal.h"
 
@@ -13,23 +14,7 @@
 namespace brask {
 namespace {
 
-struct Editor {
-    HeadlessTerminal terminal;
-    ManualTime time;
-    Screen screen{terminal, time};
-    ColourSet colours = defaultWidgetColours();
-    TextEditor ed{screen, WindowRect{2, 3, 79, 24}, colours, 0x03A5};
-    explicit Editor(std::string_view bytes) {
-        EXPECT_EQ(ed.Create(2000), 0);
-        std::memcpy(ed.text, bytes.data(), bytes.size());
-        ed.text[bytes.size()] = kCtrlZ;
-        ed.ResetText();
-    }
-    void setMarker(int n, TextPos pos) {
-        ed.markers[static_cast<std::size_t>(n)] = pos;
-        ed.markersSet = static_cast<std::uint16_t>(ed.markersSet | 1u << n);
-    }
-};
+using Editor = test::BufferEditor;
 
 struct PositionsCase {
     const char* name;
