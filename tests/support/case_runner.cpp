@@ -42,23 +42,6 @@ std::optional<fs::path> makeWorkDir(std::string& error) {
     return fs::path(pattern);
 }
 
-// The current directory for the length of a run.
-class CurrentDirectory {
-public:
-    explicit CurrentDirectory(const fs::path& dir) : previous_(fs::current_path(failure_)) {
-        if (!failure_) fs::current_path(dir, failure_);
-    }
-    ~CurrentDirectory() {
-        std::error_code ignored;
-        fs::current_path(previous_, ignored);
-    }
-    bool entered() const { return !failure_; }
-
-private:
-    fs::path previous_;
-    std::error_code failure_;
-};
-
 std::string startFileName(const fs::path& caseDir, std::string& error) {
     auto text = readFile(caseDir / "name");
     if (!text) return "test.txt";

@@ -1,5 +1,7 @@
-// Scratch directories and whole-file reads and writes for tests.
+// Scratch directories, a current directory for a while, and whole-file reads and writes for tests.
 #include "support/scratch_dir.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -14,12 +16,27 @@ ScratchDir::ScratchDir() {
     fs::path base = fs::temp_directory_path(failure);
     if (failure) base = "/tmp";
     std::string pattern = (base / "brask-test-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
+    if (mkdtemp(pattern.data()))
+        path_ = pattern;
+    else
+        ADD_FAILURE() << "cannot make a scratch directory in " << base.string();
 }
 
 ScratchDir::~ScratchDir() {
+    if (path_.empty()) return;
     std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
+    // A test of read-only directories may leave this one so; its entries could not go then.
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(path_, ignored);
+}
+
+CurrentDirectory::CurrentDirectory(const fs::path& dir) : previous_(fs::current_path(failure_)) {
+    if (!failure_) fs::current_path(dir, failure_);
+}
+
+CurrentDirectory::~CurrentDirectory() {
+    std::error_code ignored;
+    fs::current_path(previous_, ignored);
 }
 
 std::optional<std::string> readFileBytes(const fs::path& path) {

@@ -4,15 +4,12 @@
 
 #include "config_test_files.h"
 #include "platform/dos_error.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 namespace brask {
 namespace {
-
-using test::ConfigTempDir;
-using test::readFile;
-using test::writeFile;
 
 ConfigRecord defaults() {
     ConfigRecord r{};
@@ -53,19 +50,19 @@ TEST(ConfigRecordStrings, TailsAreKeptButNeverRead) {
 }
 
 TEST(ConfigFile, RoundTripIsByteExact) {
-    ConfigTempDir dir;
+    ScratchDir dir;
     std::string bytes = test::randomBytes(kConfigRecordSize, 42);
     ConfigRecord r{};
     configRecordFromBytes(bytes, r);
     ASSERT_EQ(writeConfigFile(dir / "X.CNF", r), dosOk);
-    EXPECT_EQ(readFile(dir / "X.CNF"), bytes);
+    EXPECT_EQ(readFileBytes(dir / "X.CNF"), bytes);
     ConfigRecord back = defaults();
     ASSERT_EQ(readConfigFile(dir / "X.CNF", back), dosOk);
     EXPECT_EQ(configRecordBytes(back), bytes);
 }
 
 TEST(ConfigFile, BadFilesLeaveTheRecordAsItWas) {
-    ConfigTempDir dir;
+    ScratchDir dir;
     struct Case {
         const char* name;
         std::string content;
@@ -77,8 +74,8 @@ TEST(ConfigFile, BadFilesLeaveTheRecordAsItWas) {
         {"missing", "", dosFileNotFound},
         {"directory", "", dosAccessDenied},
     };
-    writeFile(dir / "empty", "");
-    writeFile(dir / "short", cases[1].content);
+    writeFileBytes(dir / "empty", "");
+    writeFileBytes(dir / "short", cases[1].content);
     ::mkdir((dir / "directory").c_str(), 0700);
     for (const Case& c : cases) {
         ConfigRecord r = defaults();
@@ -90,9 +87,9 @@ TEST(ConfigFile, BadFilesLeaveTheRecordAsItWas) {
 }
 
 TEST(ConfigFile, LongerFileGivesItsFirstRecordAndRandomContentIsTakenUnchecked) {
-    ConfigTempDir dir;
+    ScratchDir dir;
     std::string bytes = test::randomBytes(kConfigRecordSize + 1000, 3);
-    writeFile(dir / "BIG.CNF", bytes);
+    writeFileBytes(dir / "BIG.CNF", bytes);
     ConfigRecord r = defaults();
     ASSERT_EQ(readConfigFile(dir / "BIG.CNF", r), dosOk);
     EXPECT_EQ(configRecordBytes(r), bytes.substr(0, kConfigRecordSize));
@@ -103,7 +100,7 @@ TEST(ConfigFile, LongerFileGivesItsFirstRecordAndRandomContentIsTakenUnchecked) 
 }
 
 TEST(ConfigFile, InstallerFileLoadsWithZeroTabsAndMargin) {
-    ConfigTempDir dir;
+    ScratchDir dir;
     ConfigRecord installer{}; // all zeros but the tool fields, as the installer writes them
     installer.assemblerName.set("TASM");
     installer.defaultExt.set("ASM");
@@ -118,7 +115,9 @@ TEST(ConfigFile, InstallerFileLoadsWithZeroTabsAndMargin) {
 }
 
 TEST(ConfigAtStart, ReadsTheNamedFileFromTheCurrentDirectory) {
-    ConfigTempDir dir(/*enter=*/true);
+    ScratchDir dir;
+    CurrentDirectory current(dir.path());
+    EXPECT_TRUE(current.entered());
     ConfigRecord r = defaults();
     EXPECT_FALSE(loadConfigAtStart(r)); // no file: the defaults stay
     EXPECT_EQ(configRecordBytes(r), configRecordBytes(defaults()));
@@ -126,7 +125,7 @@ TEST(ConfigAtStart, ReadsTheNamedFileFromTheCurrentDirectory) {
     ConfigRecord stored = defaults();
     stored.tabSize = 8;
     stored.homeDir.set("/opt/brask");
-    writeFile(dir / "brask.cnf", configRecordBytes(stored)); // found ignoring case
+    writeFileBytes(dir / "brask.cnf", configRecordBytes(stored)); // found ignoring case
     EXPECT_TRUE(loadConfigAtStart(r));
     EXPECT_EQ(r.tabSize, 8);
     EXPECT_EQ(r.homeDir.view(), "/opt/brask"); // everything comes from the file
@@ -159,37 +158,37 @@ TEST(ConfigAtShutdown, WritesHomeDirJoinedWithTheName) {
         EXPECT_EQ(shutdownConfigPath(r), c.path) << c.homeDir << " + " << c.name;
     }
 
-    ConfigTempDir dir;
+    ScratchDir dir;
     ConfigRecord r = defaults();
-    r.homeDir.set(dir.path());
+    r.homeDir.set(dir.path().string());
     r.tabSize = 3;
     ASSERT_EQ(saveConfigAtShutdown(r), dosOk);
-    EXPECT_EQ(readFile(dir / "BRASK.CNF"), configRecordBytes(r));
-    r.homeDir.set(dir / "missing");
+    EXPECT_EQ(readFileBytes(dir / "BRASK.CNF"), configRecordBytes(r));
+    r.homeDir.set((dir / "missing").string());
     EXPECT_NE(saveConfigAtShutdown(r), dosOk); // silent for the user; nothing is created
 }
 
 TEST(ConfigAtShutdown, WritesTheFileFoundUnderAnotherCase) {
-    ConfigTempDir dir;
-    writeFile(dir / "brask.cnf", std::string(683, '\0'));
+    ScratchDir dir;
+    writeFileBytes(dir / "brask.cnf", std::string(683, '\0'));
     ConfigRecord r = defaults();
-    r.homeDir.set(dir.path());
+    r.homeDir.set(dir.path().string());
     ASSERT_EQ(saveConfigAtShutdown(r), dosOk);
-    EXPECT_EQ(readFile(dir / "brask.cnf"), configRecordBytes(r));
+    EXPECT_EQ(readFileBytes(dir / "brask.cnf"), configRecordBytes(r));
     struct stat st;
     EXPECT_NE(::stat((dir / "BRASK.CNF").c_str(), &st), 0) << "no second options file";
 }
 
 TEST(ConfigAtShutdown, FailedWriteKeepsTheOldFile) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
-    ConfigTempDir dir;
+    ScratchDir dir;
     ConfigRecord old = defaults();
     old.tabSize = 9;
     ASSERT_EQ(writeConfigFile(dir / "BRASK.CNF", old), dosOk);
     ::chmod((dir / "BRASK.CNF").c_str(), 0444);
     ConfigRecord now = defaults();
     EXPECT_EQ(writeConfigFile(dir / "BRASK.CNF", now), dosAccessDenied);
-    EXPECT_EQ(readFile(dir / "BRASK.CNF"), configRecordBytes(old));
+    EXPECT_EQ(readFileBytes(dir / "BRASK.CNF"), configRecordBytes(old));
 }
 
 TEST(ConfigEditorOptions, ApplyAndCaptureMapTheFiveSettings) {

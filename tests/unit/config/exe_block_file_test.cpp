@@ -4,6 +4,7 @@
 
 #include "config_test_files.h"
 #include "platform/dos_error.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,6 @@
 
 namespace brask {
 namespace {
-
-using test::ConfigTempDir;
-using test::readFile;
-using test::writeFile;
 
 const std::string kMarker = "\x03MRK"; // any byte run serves: the search knows no marker
 
@@ -57,12 +54,12 @@ TEST(ExeBlockFileFind, FindsTheMarkerNearestTheEndByChunk) {
         {"absent", size, {}, 0, false, 0},
         {"distance beyond the file", 100, {10}, 200, false, 0},
     };
-    ConfigTempDir dir;
+    ScratchDir dir;
     for (const FindCase& c : cases) {
         std::string bytes(c.size, '.');
         for (std::size_t p : c.markers)
             bytes.replace(p, kMarker.size(), kMarker);
-        writeFile(dir / "f", bytes);
+        writeFileBytes(dir / "f", bytes);
         ExeBlockFile file;
         ASSERT_EQ(file.open(dir / "f", BlockFileTime::system, buf), dosOk) << c.what;
         EXPECT_EQ(file.findMarker(kMarker.data(), 4, c.fromEnd), c.found) << c.what;
@@ -73,11 +70,11 @@ TEST(ExeBlockFileFind, FindsTheMarkerNearestTheEndByChunk) {
 
 TEST(ExeBlockFileFind, EveryPositionOfABigFileIsFound) {
     // Walk the marker over several chunk boundaries of the editor's own buffer size.
-    ConfigTempDir dir;
+    ScratchDir dir;
     constexpr std::size_t size = 3 * 4096;
     for (std::size_t p = 4096 - 16; p < 3 * 4096 - 4; p += 4089) {
         for (std::size_t d = 0; d < 12; ++d) {
-            writeFile(dir / "f", fileWithMarkers(size, {p + d}));
+            writeFileBytes(dir / "f", fileWithMarkers(size, {p + d}));
             ExeBlockFile file;
             ASSERT_EQ(file.open(dir / "f", BlockFileTime::system, 4096), dosOk);
             ASSERT_TRUE(file.findMarker(kMarker.data(), 4, 0)) << p + d;
@@ -88,21 +85,21 @@ TEST(ExeBlockFileFind, EveryPositionOfABigFileIsFound) {
 }
 
 TEST(ExeBlockFileOpen, RefusesSmallBuffersAndMissingFiles) {
-    ConfigTempDir dir;
-    writeFile(dir / "f", "abc");
+    ScratchDir dir;
+    writeFileBytes(dir / "f", "abc");
     ExeBlockFile file;
     EXPECT_EQ(file.open(dir / "f", BlockFileTime::system, 511), dosNotEnoughMemory);
     EXPECT_FALSE(file.isOpen());
     EXPECT_EQ(file.open(dir / "none", BlockFileTime::system, 4096), dosFileNotFound);
     EXPECT_FALSE(file.isOpen());
-    EXPECT_EQ(file.open(dir.path(), BlockFileTime::system, 4096), dosAccessDenied);
+    EXPECT_EQ(file.open(dir.path().string(), BlockFileTime::system, 4096), dosAccessDenied);
     EXPECT_FALSE(file.isOpen());
 }
 
 TEST(ExeBlockFileWrite, ReplacesBytesInACopyKeepingTheMode) {
-    ConfigTempDir dir;
+    ScratchDir dir;
     std::string bytes = fileWithMarkers(10000, {6000});
-    writeFile(dir / "prog", bytes);
+    writeFileBytes(dir / "prog", bytes);
     ::chmod((dir / "prog").c_str(), 0751);
     ::symlink("prog", (dir / "link").c_str());
 
@@ -113,7 +110,7 @@ TEST(ExeBlockFileWrite, ReplacesBytesInACopyKeepingTheMode) {
     EXPECT_EQ(file.close(), dosOk);
 
     bytes.replace(6004, 3, "NEW");
-    EXPECT_EQ(readFile(dir / "prog"), bytes);
+    EXPECT_EQ(readFileBytes(dir / "prog"), bytes);
     EXPECT_EQ(test::fileMode(dir / "prog"), 0751u);
     struct stat st;
     ASSERT_EQ(::lstat((dir / "link").c_str(), &st), 0);
@@ -121,9 +118,9 @@ TEST(ExeBlockFileWrite, ReplacesBytesInACopyKeepingTheMode) {
 }
 
 TEST(ExeBlockFileWrite, RefusalsLeaveTheFileWhole) {
-    ConfigTempDir dir;
+    ScratchDir dir;
     std::string bytes = fileWithMarkers(2000, {10});
-    writeFile(dir / "prog", bytes);
+    writeFileBytes(dir / "prog", bytes);
     ExeBlockFile file;
     ASSERT_EQ(file.open(dir / "prog", BlockFileTime::system, 4096), dosOk);
     EXPECT_FALSE(file.writeAt(1998, "XYZ", 3)); // would grow the file
@@ -136,13 +133,13 @@ TEST(ExeBlockFileWrite, RefusalsLeaveTheFileWhole) {
     EXPECT_FALSE(file.writeAt(0, "XYZ", 3));
     EXPECT_EQ(file.status(), kBlockFileIoError + dosAccessDenied);
     file.close();
-    EXPECT_EQ(readFile(dir / "prog"), bytes);
+    EXPECT_EQ(readFileBytes(dir / "prog"), bytes);
     EXPECT_EQ(test::fileMode(dir / "prog"), 0555u);
 }
 
 TEST(ExeBlockFileWrite, TimeOptionRestoresTheOldDate) {
-    ConfigTempDir dir;
-    writeFile(dir / "prog", fileWithMarkers(100, {50}));
+    ScratchDir dir;
+    writeFileBytes(dir / "prog", fileWithMarkers(100, {50}));
     struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
     ::utimensat(AT_FDCWD, (dir / "prog").c_str(), old, 0);
     ExeBlockFile file;
@@ -152,7 +149,7 @@ TEST(ExeBlockFileWrite, TimeOptionRestoresTheOldDate) {
     struct stat st;
     ASSERT_EQ(::stat((dir / "prog").c_str(), &st), 0);
     EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
-    EXPECT_EQ(readFile(dir / "prog")[0], 'A');
+    EXPECT_EQ(readFileBytes(dir / "prog").value_or("")[0], 'A');
 }
 
 } // namespace

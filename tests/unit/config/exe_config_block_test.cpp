@@ -6,6 +6,7 @@
 #include "config/exe_block_file.h"
 #include "config_test_files.h"
 #include "platform/dos_error.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,6 @@
 
 namespace brask {
 namespace {
-
-using test::ConfigTempDir;
-using test::readFile;
-using test::writeFile;
 
 std::string blockBytes(const ExeConfigBlock& block) {
     return std::string(reinterpret_cast<const char*>(&block), sizeof block);
@@ -70,7 +67,7 @@ TEST(ExeConfigBlockDelivered, HoldsTheDeliveredValues) {
 }
 
 TEST(ExeConfigBlockInProgram, OccursOnceAndIsWhatTheProgramSees) {
-    std::string program = readFile("/proc/self/exe");
+    std::string program = readFileBytes("/proc/self/exe").value_or("");
     ASSERT_GT(program.size(), kExeConfigBlockSize);
     EXPECT_EQ(countOccurrences(program, markerBytes()), 1u);
     std::size_t at = program.find(markerBytes());
@@ -84,7 +81,7 @@ TEST(ExeConfigBlockInProgram, OccursOnceAndIsWhatTheProgramSees) {
 }
 
 TEST(ExeConfigBlockInProgram, TheEditorProgramHoldsTheMarkerOnce) {
-    std::string program = readFile(std::string(BRASK_BINARY_DIR) + "/app/brask");
+    std::string program = readFileBytes(std::string(BRASK_BINARY_DIR) + "/app/brask").value_or("");
     if (program.empty()) GTEST_SKIP() << "the editor program is not built";
     std::size_t count = countOccurrences(program, markerBytes());
     // The block is linked in once the program uses the settings; until then there is none.
@@ -98,39 +95,39 @@ std::string fakeProgram(const ExeConfigBlock& block, std::size_t before, std::si
 }
 
 TEST(ExeConfigBlockSync, StartTakesTheStoredNamesWhenTheFileHoldsTheBlock) {
-    ConfigTempDir dir;
+    ScratchDir dir;
     ExeConfigBlock block = liveExeConfigBlock();
     block.savedConfigFileName.set("TASM.CNF");
-    block.savedHomeDir.set(dir.path());
+    block.savedHomeDir.set(dir.path().string());
 
     ConfigRecord r = defaults(); // missing program file: the defaults stay
     EXPECT_EQ(syncConfigBlock(true, r, block, "brask"), dosFileNotFound);
     EXPECT_EQ(r.configFileName.view(), "BRASK.CNF");
     EXPECT_EQ(r.homeDir.view(), "");
 
-    writeFile(dir / "brask", std::string(9000, 'x')); // no marker: the defaults stay
+    writeFileBytes(dir / "brask", std::string(9000, 'x')); // no marker: the defaults stay
     EXPECT_EQ(syncConfigBlock(true, r, block, "brask"), dosOk);
     EXPECT_EQ(r.configFileName.view(), "BRASK.CNF");
 
-    writeFile(dir / "brask", fakeProgram(block, 9000, 100));
+    writeFileBytes(dir / "brask", fakeProgram(block, 9000, 100));
     EXPECT_EQ(syncConfigBlock(true, r, block, "brask"), dosOk);
     EXPECT_EQ(r.configFileName.view(), "TASM.CNF");
-    EXPECT_EQ(r.homeDir.view(), dir.path());
+    EXPECT_EQ(r.homeDir.view(), dir.path().string());
 
     // A stored name longer than the record holds is not taken over cut short.
     ConfigRecord r2 = defaults();
     block.savedConfigFileName.set(std::string(70, 'n'));
     EXPECT_EQ(syncConfigBlock(true, r2, block, "brask"), dosOk);
     EXPECT_EQ(r2.configFileName.view(), "BRASK.CNF");
-    EXPECT_EQ(r2.homeDir.view(), dir.path());
+    EXPECT_EQ(r2.homeDir.view(), dir.path().string());
 }
 
 TEST(ExeConfigBlockSync, ShutdownRewritesTheBlockInPlaceOfTheOld) {
-    ConfigTempDir dir;
+    ScratchDir dir;
     ExeConfigBlock block = liveExeConfigBlock();
-    block.savedHomeDir.set(dir.path());
+    block.savedHomeDir.set(dir.path().string());
     std::string old = fakeProgram(block, 5000, 3000);
-    writeFile(dir / "brask", old);
+    writeFileBytes(dir / "brask", old);
     ::chmod((dir / "brask").c_str(), 0750);
 
     ConfigRecord r = defaults();
@@ -142,26 +139,26 @@ TEST(ExeConfigBlockSync, ShutdownRewritesTheBlockInPlaceOfTheOld) {
     EXPECT_EQ(block.savedConfigFileName.view(), "MASM.CNF");
     EXPECT_EQ(block.savedHomeDir.view(), "/opt/new-home");
     // The file was looked for under the old home; it now holds the new block, all else kept.
-    std::string now = readFile(dir / "brask");
+    std::string now = readFileBytes(dir / "brask").value_or("");
     EXPECT_EQ(now, fakeProgram(block, 5000, 3000));
     EXPECT_EQ(test::fileMode(dir / "brask"), 0750u);
 }
 
 TEST(ExeConfigBlockSync, ShutdownLeavesFilesWithoutAWholeBlockAlone) {
-    ConfigTempDir dir;
+    ScratchDir dir;
     ExeConfigBlock block = liveExeConfigBlock();
-    block.savedHomeDir.set(dir.path());
+    block.savedHomeDir.set(dir.path().string());
     // The marker without the colour label behind it, and a block cut off by the file's end.
     const std::string files[] = {
         std::string(100, 'x') + markerBytes() + std::string(5000, 'y'),
         std::string(100, 'x') + blockBytes(block).substr(0, 600),
     };
     for (const std::string& bytes : files) {
-        writeFile(dir / "brask", bytes);
+        writeFileBytes(dir / "brask", bytes);
         ConfigRecord r = defaults();
         r.configFileName.set("OTHER.CNF");
         syncConfigBlock(false, r, block, "brask");
-        EXPECT_EQ(readFile(dir / "brask"), bytes);
+        EXPECT_EQ(readFileBytes(dir / "brask"), bytes);
     }
 }
 
@@ -175,18 +172,18 @@ TEST(ExeConfigBlockChild, DISABLED_PrintStartValues) {
 }
 
 TEST(ExeConfigBlockSync, ARewrittenProgramStartsWithTheStoredValues) {
-    ConfigTempDir dir;
-    writeFile(dir / "brask", readFile("/proc/self/exe"));
+    ScratchDir dir;
+    writeFileBytes(dir / "brask", readFileBytes("/proc/self/exe").value_or(""));
     ::chmod((dir / "brask").c_str(), 0755);
 
     ExeConfigBlock block = liveExeConfigBlock();
-    block.savedHomeDir.set(dir.path());
+    block.savedHomeDir.set(dir.path().string());
     block.lastFileName.set("HELLO.PAS");
     block.firstStartState = kFirstStartDone;
     ConfigRecord r = defaults();
-    r.homeDir.set(dir.path());
+    r.homeDir.set(dir.path().string());
     ASSERT_EQ(syncConfigBlock(false, r, block, "brask"), dosOk);
-    EXPECT_EQ(countOccurrences(readFile(dir / "brask"), markerBytes()), 1u);
+    EXPECT_EQ(countOccurrences(readFileBytes(dir / "brask").value_or(""), markerBytes()), 1u);
     EXPECT_EQ(test::fileMode(dir / "brask"), 0755u);
 
     std::string command = dir / "brask";
@@ -199,7 +196,8 @@ TEST(ExeConfigBlockSync, ARewrittenProgramStartsWithTheStoredValues) {
     while (std::fgets(buf, sizeof buf, child) != nullptr)
         output += buf;
     EXPECT_EQ(::pclose(child), 0) << output;
-    EXPECT_NE(output.find("lastFileName=[HELLO.PAS] firstStartState=2 home=[" + dir.path() + "]"),
+    EXPECT_NE(output.find("lastFileName=[HELLO.PAS] firstStartState=2 home=[" +
+                          dir.path().string() + "]"),
               std::string::npos)
         << output;
 }

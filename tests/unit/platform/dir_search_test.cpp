@@ -3,7 +3,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/file_ops.h"
-#include "temp_dir.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -11,9 +11,6 @@
 
 namespace brask {
 namespace {
-
-using test::TempDir;
-using test::writeFile;
 
 TEST(Masks, MatchTable) {
     struct Case {
@@ -64,9 +61,9 @@ std::map<std::string, int> search(const std::string& pathMask, std::uint8_t attr
 }
 
 TEST(DirSearch, AttributesDecideWhatIsListed) {
-    TempDir dir;
+    ScratchDir dir;
     for (const char* name : {"a.pas", "B.PAS", "c.txt", "noext", ".hidden"})
-        writeFile(dir / name, "x");
+        writeFileBytes(dir / name, "x");
     mkdir((dir / "sub.d").c_str(), 0755);
     ASSERT_EQ(symlink("sub.d", (dir / "linkdir").c_str()), 0);
 
@@ -74,15 +71,15 @@ TEST(DirSearch, AttributesDecideWhatIsListed) {
     EXPECT_EQ(search(dir / "*.PAS", 0), (M{{"a.pas", 0x20}, {"B.PAS", 0x20}}));
     EXPECT_EQ(search(dir / "*.*", 0),
               (M{{"a.pas", 0x20}, {"B.PAS", 0x20}, {"c.txt", 0x20}, {"noext", 0x20}}));
-    EXPECT_EQ(search(dir.path() + "/", 0x3F), (M{{".", 0x10},
-                                                 {"..", 0x10},
-                                                 {".hidden", 0x22},
-                                                 {"a.pas", 0x20},
-                                                 {"B.PAS", 0x20},
-                                                 {"c.txt", 0x20},
-                                                 {"noext", 0x20},
-                                                 {"sub.d", 0x10},
-                                                 {"linkdir", 0x10}}));
+    EXPECT_EQ(search(dir.path().string() + "/", 0x3F), (M{{".", 0x10},
+                                                          {"..", 0x10},
+                                                          {".hidden", 0x22},
+                                                          {"a.pas", 0x20},
+                                                          {"B.PAS", 0x20},
+                                                          {"c.txt", 0x20},
+                                                          {"noext", 0x20},
+                                                          {"sub.d", 0x10},
+                                                          {"linkdir", 0x10}}));
     EXPECT_EQ(search(dir / "*.D", attrDirectory), (M{{"sub.d", 0x10}}));
 
     int error = 0;
@@ -100,8 +97,8 @@ TEST(DirSearch, RootHasNoParentEntryAndSizesAreReported) {
     EXPECT_EQ(root.count(".."), 0u);
     EXPECT_EQ(root["tmp"], 0x10);
 
-    TempDir dir;
-    writeFile(dir / "five", "12345");
+    ScratchDir dir;
+    writeFileBytes(dir / "five", "12345");
     DirSearch s;
     DirEntry e;
     ASSERT_EQ(s.findFirst(dir / "FIVE", 0, e), dosOk);
@@ -112,8 +109,8 @@ TEST(DirSearch, RootHasNoParentEntryAndSizesAreReported) {
 
 TEST(DirSearch, ReadOnlyFilesAsUser) {
     if (geteuid() == 0) GTEST_SKIP() << "root may write every file";
-    TempDir dir;
-    writeFile(dir / "ro", "x");
+    ScratchDir dir;
+    writeFileBytes(dir / "ro", "x");
     chmod((dir / "ro").c_str(), 0444);
     EXPECT_EQ(search(dir / "ro", 0)["ro"], attrArchive | attrReadOnly);
 }

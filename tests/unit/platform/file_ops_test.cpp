@@ -2,7 +2,7 @@
 #include "platform/file_ops.h"
 
 #include "platform/dos_error.h"
-#include "temp_dir.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,13 +10,9 @@
 namespace brask {
 namespace {
 
-using test::readFile;
-using test::TempDir;
-using test::writeFile;
-
 TEST(FileOps, OpenFailuresGiveDosErrors) {
-    TempDir dir;
-    writeFile(dir / "file", "x");
+    ScratchDir dir;
+    writeFileBytes(dir / "file", "x");
     mkdir((dir / "sub").c_str(), 0755);
     const std::pair<std::string, int> cases[] = {
         {dir / "missing.txt", dosFileNotFound},
@@ -37,7 +33,7 @@ TEST(FileOps, OpenFailuresGiveDosErrors) {
 }
 
 TEST(FileOps, ReadWriteSeekSize) {
-    TempDir dir;
+    ScratchDir dir;
     DosFile f;
     ASSERT_EQ(f.create(dir / "data"), dosOk);
     ASSERT_EQ(f.write("hello world", 11), dosOk);
@@ -65,12 +61,12 @@ TEST(FileOps, ReadWriteSeekSize) {
 }
 
 TEST(FileOps, CaseInsensitiveFallbackNeedsOneMatch) {
-    TempDir dir;
-    writeFile(dir / "prog.pas", "unique");
-    writeFile(dir / "Twin.c", "1");
-    writeFile(dir / "twin.C", "2");
-    writeFile(dir / "Exact.h", "exact");
-    writeFile(dir / "exact.h", "other");
+    ScratchDir dir;
+    writeFileBytes(dir / "prog.pas", "unique");
+    writeFileBytes(dir / "Twin.c", "1");
+    writeFileBytes(dir / "twin.C", "2");
+    writeFileBytes(dir / "Exact.h", "exact");
+    writeFileBytes(dir / "exact.h", "other");
     std::string found;
     ASSERT_TRUE(findExistingName(dir / "PROG.PAS", found));
     EXPECT_EQ(found, dir / "prog.pas");
@@ -91,20 +87,20 @@ TEST(FileOps, CaseInsensitiveFallbackNeedsOneMatch) {
     // In the current directory, without a directory part.
     std::string cwd;
     ASSERT_EQ(currentDirectory(cwd), dosOk);
-    ASSERT_EQ(changeDirectory(dir.path()), dosOk);
+    ASSERT_EQ(changeDirectory(dir.path().string()), dosOk);
     EXPECT_TRUE(fileExists("PROG.PAS"));
     ASSERT_EQ(changeDirectory(cwd), dosOk);
 }
 
 TEST(FileOps, DeleteRenameAndDirectories) {
-    TempDir dir;
-    writeFile(dir / "a", "A");
-    writeFile(dir / "b", "B");
+    ScratchDir dir;
+    writeFileBytes(dir / "a", "A");
+    writeFileBytes(dir / "b", "B");
     mkdir((dir / "sub").c_str(), 0755);
     EXPECT_EQ(renameFile(dir / "a", dir / "b"), dosAccessDenied); // never replaces
-    EXPECT_EQ(readFile(dir / "b"), "B");
+    EXPECT_EQ(readFileBytes(dir / "b"), "B");
     EXPECT_EQ(renameFile(dir / "a", dir / "c"), dosOk);
-    EXPECT_EQ(readFile(dir / "c"), "A");
+    EXPECT_EQ(readFileBytes(dir / "c"), "A");
     EXPECT_EQ(renameFile(dir / "a", dir / "d"), dosFileNotFound);
     EXPECT_EQ(deleteFile(dir / "c"), dosOk);
     EXPECT_EQ(deleteFile(dir / "c"), dosFileNotFound);
@@ -115,8 +111,8 @@ TEST(FileOps, DeleteRenameAndDirectories) {
 }
 
 TEST(FileOps, AttributesAndDosTime) {
-    TempDir dir;
-    writeFile(dir / ".hidden", "h");
+    ScratchDir dir;
+    writeFileBytes(dir / ".hidden", "h");
     mkdir((dir / "sub").c_str(), 0755);
     FileInfo info;
     ASSERT_EQ(getFileInfo(dir / ".hidden", info), dosOk);

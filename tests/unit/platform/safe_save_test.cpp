@@ -3,7 +3,7 @@
 #include "platform/safe_save.h"
 
 #include "platform/dos_error.h"
-#include "temp_dir.h"
+#include "support/scratch_dir.h"
 
 #include <csignal>
 #include <dirent.h>
@@ -15,10 +15,6 @@
 
 namespace brask {
 namespace {
-
-using test::readFile;
-using test::TempDir;
-using test::writeFile;
 
 std::set<std::string> entries(const std::string& dir) {
     std::set<std::string> names;
@@ -38,42 +34,42 @@ mode_t modeOf(const std::string& path) {
 }
 
 TEST(SafeSave, CreatesAndReplacesKeepingPermissions) {
-    TempDir dir;
+    ScratchDir dir;
     mode_t mask = umask(022);
     ASSERT_EQ(safeSave(dir / "new.txt", "one\n"), dosOk);
-    EXPECT_EQ(readFile(dir / "new.txt"), "one\n");
+    EXPECT_EQ(readFileBytes(dir / "new.txt"), "one\n");
     EXPECT_EQ(modeOf(dir / "new.txt") & 0777, 0644u);
 
     chmod((dir / "new.txt").c_str(), 0640);
     ASSERT_EQ(safeSave(dir / "new.txt", "two\n"), dosOk);
-    EXPECT_EQ(readFile(dir / "new.txt"), "two\n");
+    EXPECT_EQ(readFileBytes(dir / "new.txt"), "two\n");
     EXPECT_EQ(modeOf(dir / "new.txt") & 07777, 0640u);
     ASSERT_EQ(safeSave(dir / "new.txt", ""), dosOk);
-    EXPECT_EQ(readFile(dir / "new.txt"), "");
-    EXPECT_EQ(entries(dir.path()), std::set<std::string>{"new.txt"}); // no temporary left
+    EXPECT_EQ(readFileBytes(dir / "new.txt"), "");
+    EXPECT_EQ(entries(dir.path().string()), std::set<std::string>{"new.txt"}); // no temporary left
     umask(mask);
 }
 
 TEST(SafeSave, WritesThroughSymbolicLinks) {
-    TempDir dir;
+    ScratchDir dir;
     mkdir((dir / "real").c_str(), 0755);
-    writeFile(dir / "real/prog.c", "old");
+    writeFileBytes(dir / "real/prog.c", "old");
     ASSERT_EQ(symlink("real/prog.c", (dir / "link.c").c_str()), 0);
     ASSERT_EQ(symlink("link.c", (dir / "chain.c").c_str()), 0);
     ASSERT_EQ(symlink("real/missing.c", (dir / "dangling.c").c_str()), 0);
 
     ASSERT_EQ(safeSave(dir / "chain.c", "new"), dosOk);
-    EXPECT_EQ(readFile(dir / "real/prog.c"), "new");
+    EXPECT_EQ(readFileBytes(dir / "real/prog.c"), "new");
     EXPECT_TRUE(S_ISLNK(modeOf(dir / "link.c")));
     EXPECT_TRUE(S_ISLNK(modeOf(dir / "chain.c")));
     ASSERT_EQ(safeSave(dir / "dangling.c", "made"), dosOk);
-    EXPECT_EQ(readFile(dir / "real/missing.c"), "made");
+    EXPECT_EQ(readFileBytes(dir / "real/missing.c"), "made");
     EXPECT_TRUE(S_ISLNK(modeOf(dir / "dangling.c")));
 
     // Replacing the name itself turns the link into a plain file and leaves the target alone.
     ASSERT_EQ(safeSave(dir / "link.c", "own", {.followSymlinks = false}), dosOk);
     EXPECT_TRUE(S_ISREG(modeOf(dir / "link.c")));
-    EXPECT_EQ(readFile(dir / "real/prog.c"), "new");
+    EXPECT_EQ(readFileBytes(dir / "real/prog.c"), "new");
 
     ASSERT_EQ(symlink("loop2", (dir / "loop1").c_str()), 0);
     ASSERT_EQ(symlink("loop1", (dir / "loop2").c_str()), 0);
@@ -81,11 +77,11 @@ TEST(SafeSave, WritesThroughSymbolicLinks) {
 }
 
 TEST(SafeSave, HardLinkedFileIsWrittenInPlace) {
-    TempDir dir;
-    writeFile(dir / "a.txt", "old text that is longer");
+    ScratchDir dir;
+    writeFileBytes(dir / "a.txt", "old text that is longer");
     ASSERT_EQ(link((dir / "a.txt").c_str(), (dir / "b.txt").c_str()), 0);
     ASSERT_EQ(safeSave(dir / "a.txt", "new"), dosOk);
-    EXPECT_EQ(readFile(dir / "b.txt"), "new");
+    EXPECT_EQ(readFileBytes(dir / "b.txt"), "new");
     struct stat a {
     }, b{};
     stat((dir / "a.txt").c_str(), &a);
@@ -95,8 +91,8 @@ TEST(SafeSave, HardLinkedFileIsWrittenInPlace) {
 }
 
 TEST(SafeSave, FailuresReportDosErrorsAndKeepTheOldFile) {
-    TempDir dir;
-    writeFile(dir / "file", "keep");
+    ScratchDir dir;
+    writeFileBytes(dir / "file", "keep");
     mkdir((dir / "sub").c_str(), 0755);
     const std::pair<std::string, int> cases[] = {
         {dir / "nodir/x.txt", dosPathNotFound},
@@ -107,8 +103,8 @@ TEST(SafeSave, FailuresReportDosErrorsAndKeepTheOldFile) {
     };
     for (const auto& [path, error] : cases)
         EXPECT_EQ(safeSave(path, "data"), error) << path;
-    EXPECT_EQ(readFile(dir / "file"), "keep");
-    EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"file", "sub"}));
+    EXPECT_EQ(readFileBytes(dir / "file"), "keep");
+    EXPECT_EQ(entries(dir.path().string()), (std::set<std::string>{"file", "sub"}));
     EXPECT_EQ(safeSave("/dev/null", "gone"), dosOk);
 }
 
@@ -128,78 +124,78 @@ protected:
     }
     rlimit saved_{};
     void (*oldHandler_)(int) = nullptr;
-    TempDir dir_;
+    ScratchDir dir_;
 };
 
 TEST_F(FileSizeLimit, FailedSaveLeavesOldFileWhole) {
     const std::string big(10000, 'n');
-    writeFile(dir_ / "prog.asm", "old");
+    writeFileBytes(dir_ / "prog.asm", "old");
     EXPECT_EQ(safeSave(dir_ / "prog.asm", big), dosWriteFault);
-    EXPECT_EQ(readFile(dir_ / "prog.asm"), "old");
-    EXPECT_EQ(entries(dir_.path()), std::set<std::string>{"prog.asm"});
+    EXPECT_EQ(readFileBytes(dir_ / "prog.asm"), "old");
+    EXPECT_EQ(entries(dir_.path().string()), std::set<std::string>{"prog.asm"});
 
     // In place (hard link): the old bytes are put back.
-    writeFile(dir_ / "linked", std::string(3000, 'o'));
+    writeFileBytes(dir_ / "linked", std::string(3000, 'o'));
     ASSERT_EQ(link((dir_ / "linked").c_str(), (dir_ / "other").c_str()), 0);
     EXPECT_EQ(safeSave(dir_ / "linked", big), dosWriteFault);
-    EXPECT_EQ(readFile(dir_ / "other"), std::string(3000, 'o'));
+    EXPECT_EQ(readFileBytes(dir_ / "other"), std::string(3000, 'o'));
 }
 
 TEST(SafeSave, ReadOnlyFileAndDirectoryAsUser) {
     if (geteuid() == 0) GTEST_SKIP() << "root may write read-only files and directories";
-    TempDir dir;
-    writeFile(dir / "ro.txt", "keep");
+    ScratchDir dir;
+    writeFileBytes(dir / "ro.txt", "keep");
     chmod((dir / "ro.txt").c_str(), 0444);
     EXPECT_EQ(safeSave(dir / "ro.txt", "new"), dosAccessDenied);
-    EXPECT_EQ(readFile(dir / "ro.txt"), "keep");
+    EXPECT_EQ(readFileBytes(dir / "ro.txt"), "keep");
 
     // A directory that cannot take a new file: the writable file is written in place.
-    writeFile(dir / "rw.txt", "old");
+    writeFileBytes(dir / "rw.txt", "old");
     chmod(dir.path().c_str(), 0555);
     EXPECT_EQ(safeSave(dir / "rw.txt", "new"), dosOk);
-    EXPECT_EQ(readFile(dir / "rw.txt"), "new");
+    EXPECT_EQ(readFileBytes(dir / "rw.txt"), "new");
     EXPECT_EQ(safeSave(dir / "fresh.txt", "x"), dosAccessDenied);
     chmod(dir.path().c_str(), 0755);
 }
 
 TEST(MakeBackup, CopiesTheFileToItsBakNameAndKeepsTheFile) {
-    TempDir dir;
-    writeFile(dir / "PROG.ASM", "version 2");
-    writeFile(dir / "PROG.BAK", "version 1");
+    ScratchDir dir;
+    writeFileBytes(dir / "PROG.ASM", "version 2");
+    writeFileBytes(dir / "PROG.BAK", "version 1");
     chmod((dir / "PROG.ASM").c_str(), 0600);
     struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
     utimensat(AT_FDCWD, (dir / "PROG.ASM").c_str(), times, 0);
 
     ASSERT_EQ(makeBackup(dir / "PROG.ASM"), dosOk);
-    EXPECT_EQ(readFile(dir / "PROG.BAK"), "version 2");
-    EXPECT_EQ(readFile(dir / "PROG.ASM"), "version 2");
+    EXPECT_EQ(readFileBytes(dir / "PROG.BAK"), "version 2");
+    EXPECT_EQ(readFileBytes(dir / "PROG.ASM"), "version 2");
     EXPECT_EQ(modeOf(dir / "PROG.BAK") & 07777, 0600u);
     struct stat st {};
     stat((dir / "PROG.BAK").c_str(), &st);
     EXPECT_EQ(st.st_mtime, 1000000000);
 
-    writeFile(dir / "README", "r");
+    writeFileBytes(dir / "README", "r");
     ASSERT_EQ(makeBackup(dir / "README"), dosOk);
-    EXPECT_EQ(readFile(dir / "README.BAK"), "r");
+    EXPECT_EQ(readFileBytes(dir / "README.BAK"), "r");
 }
 
 TEST(MakeBackup, NothingToBackUpOrNothingToLose) {
-    TempDir dir;
+    ScratchDir dir;
     EXPECT_EQ(makeBackup(dir / "missing.c"), dosOk);
-    EXPECT_TRUE(entries(dir.path()).empty());
+    EXPECT_TRUE(entries(dir.path().string()).empty());
 
-    writeFile(dir / "X.BAK", "itself"); // its backup name is its own name
+    writeFileBytes(dir / "X.BAK", "itself"); // its backup name is its own name
     EXPECT_EQ(makeBackup(dir / "X.BAK"), dosOk);
-    EXPECT_EQ(readFile(dir / "X.BAK"), "itself");
+    EXPECT_EQ(readFileBytes(dir / "X.BAK"), "itself");
 
     // A backup name that is a link is replaced; what it pointed to is not touched.
-    writeFile(dir / "a.c", "source");
-    writeFile(dir / "precious", "keep");
+    writeFileBytes(dir / "a.c", "source");
+    writeFileBytes(dir / "precious", "keep");
     ASSERT_EQ(symlink("precious", (dir / "a.BAK").c_str()), 0);
     ASSERT_EQ(makeBackup(dir / "a.c"), dosOk);
     EXPECT_TRUE(S_ISREG(modeOf(dir / "a.BAK")));
-    EXPECT_EQ(readFile(dir / "a.BAK"), "source");
-    EXPECT_EQ(readFile(dir / "precious"), "keep");
+    EXPECT_EQ(readFileBytes(dir / "a.BAK"), "source");
+    EXPECT_EQ(readFileBytes(dir / "precious"), "keep");
 
     EXPECT_EQ(makeBackup(dir / "nodir/a.c"), dosOk);
 }

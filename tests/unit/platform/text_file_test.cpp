@@ -2,16 +2,12 @@
 #include "platform/text_file.h"
 
 #include "platform/dos_error.h"
-#include "temp_dir.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 namespace brask {
 namespace {
-
-using test::readFile;
-using test::TempDir;
-using test::writeFile;
 
 struct Conversion {
     const char* what;
@@ -57,9 +53,9 @@ TEST(TextFile, LinuxFileIsWrittenWithoutFinalCtrlZ) {
 }
 
 TEST(TextFile, ReadWholeFileRemembersStyleAndRoundTrips) {
-    TempDir dir;
-    writeFile(dir / "unix.c", "int a;\nint b;\n");
-    writeFile(dir / "dos.asm", "mov ax,1\r\n\x1a");
+    ScratchDir dir;
+    writeFileBytes(dir / "unix.c", "int a;\nint b;\n");
+    writeFileBytes(dir / "dos.asm", "mov ax,1\r\n\x1a");
     TextFileRead in;
     ASSERT_EQ(readTextFile(dir / "unix.c", in), dosOk);
     EXPECT_TRUE(in.exists);
@@ -67,7 +63,7 @@ TEST(TextFile, ReadWholeFileRemembersStyleAndRoundTrips) {
     EXPECT_EQ(in.text, "int a;\r\nint b;\r\n");
     EXPECT_EQ(in.fileSize, 14);
     ASSERT_EQ(writeTextFile(dir / "unix.c", in.text + "x\r\n\x1a", in.style), dosOk);
-    EXPECT_EQ(readFile(dir / "unix.c"), "int a;\nint b;\nx\n");
+    EXPECT_EQ(readFileBytes(dir / "unix.c"), "int a;\nint b;\nx\n");
 
     ASSERT_EQ(readTextFile(dir / "DOS.ASM", in), dosOk); // found ignoring case
     EXPECT_EQ(in.name, dir / "dos.asm");
@@ -76,7 +72,7 @@ TEST(TextFile, ReadWholeFileRemembersStyleAndRoundTrips) {
 }
 
 TEST(TextFile, MissingFileIsAnEmptyLinuxText) {
-    TempDir dir;
+    ScratchDir dir;
     TextFileRead in;
     EXPECT_EQ(readTextFile(dir / "new.txt", in), dosFileNotFound);
     EXPECT_FALSE(in.exists);
@@ -86,8 +82,8 @@ TEST(TextFile, MissingFileIsAnEmptyLinuxText) {
 }
 
 TEST(TextFile, ReadStopsAtTheLimit) {
-    TempDir dir;
-    writeFile(dir / "big", std::string(1000, 'x'));
+    ScratchDir dir;
+    writeFileBytes(dir / "big", std::string(1000, 'x'));
     TextFileRead in;
     ASSERT_EQ(readTextFile(dir / "big", in, 100), dosOk);
     EXPECT_EQ(in.text.size(), 100u);
