@@ -1,7 +1,6 @@
 // The editor program on a pseudo-terminal whose size changes while a tall screen is in use: the
 // windows, the bottom line and the cursor follow the new row count at once, before any key.
-#include "support/pty_session.h"
-#include "support/scratch_dir.h"
+#include "brask_e2e_support.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +11,7 @@ namespace {
 
 class TallOnPty : public testing::Test {
 protected:
-    void SetUp() override {
-        std::filesystem::copy_file(BRASK_PROGRAM_PATH, dir_ / "brask");
-        std::filesystem::permissions(dir_ / "brask", std::filesystem::perms::owner_all);
-    }
+    void SetUp() override { copyProgramInto(dir_.path()); }
     testing::AssertionResult start(std::vector<std::string> args, ScreenSize size) {
         PtyOptions options;
         options.argv = {(dir_ / "brask").string()};

@@ -3,9 +3,8 @@
 // opens its pull-down and chooses the item through the menu's own keys, the editor options with
 // the values of the active window, the disabled Tab Size, Screen Lines on a tall terminal, the
 // window items, New with its question, and clicks on the two fixed lines.
+#include "brask_e2e_support.h"
 #include "support/glyph_text.h"
-#include "support/pty_session.h"
-#include "support/scratch_dir.h"
 #include "support/vterm_colours.h"
 
 #include <gtest/gtest.h>
@@ -162,43 +161,13 @@ RowPicture keyHelpLine(std::uint8_t text = 0x6F, std::uint8_t key = 0x1F) {
     });
 }
 
-class MenuOnPty : public testing::Test {
+class MenuOnPty : public BraskProgramTest {
 protected:
-    void SetUp() override {
-        std::filesystem::copy_file(BRASK_PROGRAM_PATH, program());
-        std::filesystem::permissions(program(), std::filesystem::perms::owner_all);
-    }
-    std::filesystem::path program() const { return dir_ / "brask"; }
-
-    // Starts the program (with a file name to edit) and waits for its first complete screen.
-    testing::AssertionResult
-    start(std::vector<std::string> args = {}, ScreenSize size = {80, 25},
-          std::vector<std::pair<std::string, std::optional<std::string>>> env = {}) {
-        pty_ = std::make_unique<PtySession>();
-        PtyOptions options;
-        options.argv = {program().string()};
-        for (std::string& a : args)
-            options.argv.push_back(a);
-        options.workDir = dir_.path();
-        options.size = size;
-        options.env = std::move(env);
-        if (auto started = pty_->start(options); !started) return started;
-        return pty_->waitUntil(
-            [&] {
-                return pty_->rowText(25).find("F10") != std::string::npos &&
-                       pty_->rowText(2).find("Line:") != std::string::npos;
-            },
-            "the first screen");
-    }
     // The very first start (which opens NONAME whatever is asked) and its end, leaving the
     // options file written with the delivered settings.
     testing::AssertionResult firstStartDone() {
         if (auto started = start(); !started) return started;
         return quit();
-    }
-    testing::AssertionResult quit() {
-        if (auto sent = pty_->sendKeys("<AltX>"); !sent) return sent;
-        return pty_->waitForExit();
     }
     // Alt-X with modified text: the question is answered N.
     testing::AssertionResult quitDiscarding() {
@@ -245,9 +214,6 @@ protected:
     }
     std::uint8_t attr(int r, int c) const { return pty_->attrAt(r, c); }
     std::string status() const { return row(2); }
-
-    ScratchDir dir_;
-    std::unique_ptr<PtySession> pty_;
 };
 
 TEST_F(MenuOnPty, FixedLinesExactInTheirColours) {

@@ -3,8 +3,7 @@
 // starts, the status line as the modes change, saving, the quit questions in the VERIFY box,
 // what shutdown stores in the options file and in the program file, run-time errors, a hang-up,
 // a terminal that is too small, damaged options files and a program file without its marker.
-#include "support/pty_session.h"
-#include "support/scratch_dir.h"
+#include "brask_e2e_support.h"
 
 #include <gtest/gtest.h>
 
@@ -39,43 +38,9 @@ StoredBlock storedBlock(const std::filesystem::path& program) {
     return b;
 }
 
-class BraskOnPty : public testing::Test {
+class BraskOnPty : public BraskProgramTest {
 protected:
-    void SetUp() override {
-        std::filesystem::copy_file(BRASK_PROGRAM_PATH, program());
-        std::filesystem::permissions(program(), std::filesystem::perms::owner_all);
-    }
-    std::filesystem::path program() const { return dir_ / "brask"; }
-
-    // Starts the program and waits for its first complete screen.
-    testing::AssertionResult
-    start(std::vector<std::string> args = {},
-          std::vector<std::pair<std::string, std::optional<std::string>>> env = {},
-          ScreenSize size = {80, 25}) {
-        pty_ = std::make_unique<PtySession>();
-        PtyOptions options;
-        options.argv = {program().string()};
-        for (auto& a : args)
-            options.argv.push_back(a);
-        options.workDir = dir_.path();
-        options.env = std::move(env);
-        options.size = size;
-        if (auto started = pty_->start(options); !started) return started;
-        return pty_->waitUntil(
-            [&] {
-                return pty_->rowText(25).find("F10") != std::string::npos &&
-                       pty_->rowText(2).find("Line:") != std::string::npos;
-            },
-            "the first screen");
-    }
-    testing::AssertionResult quit() {
-        if (auto sent = pty_->sendKeys("<AltX>"); !sent) return sent;
-        return pty_->waitForExit();
-    }
     std::string status() const { return pty_->rowText(2); }
-
-    ScratchDir dir_;
-    std::unique_ptr<PtySession> pty_;
 };
 
 TEST_F(BraskOnPty, FirstStartThenLaterStartsWithTheStatusLineFollowing) {
@@ -154,7 +119,7 @@ TEST_F(BraskOnPty, RunTimeErrorsLeaveTheTerminalUsable) {
     for (const Fault& f : faults) {
         SCOPED_TRACE(f.name);
         std::filesystem::remove(dir_ / "NONAME.save");
-        ASSERT_TRUE(start({}, {{"BRASK_TEST_FAULT", f.name}}));
+        ASSERT_TRUE(start({}, {80, 25}, {{"BRASK_TEST_FAULT", f.name}}));
         ASSERT_TRUE(pty_->sendKeys("unsaved")); // the fault strikes once the text is modified
         ASSERT_TRUE(pty_->waitForExit());
         EXPECT_EQ(pty_->exitCode(), f.code);

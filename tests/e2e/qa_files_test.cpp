@@ -2,8 +2,7 @@
 // user did not change (both line-end styles, a final Ctrl-Z, an empty file), writes through a
 // symbolic link and keeps a hard link, and a name longer than the prompt's usual field is offered
 // whole, so that saving under it or editing it again never lands in another file.
-#include "support/pty_session.h"
-#include "support/scratch_dir.h"
+#include "brask_e2e_support.h"
 
 #include <gtest/gtest.h>
 
@@ -15,33 +14,18 @@ namespace {
 
 #ifdef BRASK_PROGRAM_PATH
 
-class QaFiles : public testing::Test {
+class QaFiles : public BraskProgramTest {
 protected:
     void SetUp() override {
-        std::filesystem::copy_file(BRASK_PROGRAM_PATH, dir_ / "brask");
-        std::filesystem::permissions(dir_ / "brask", std::filesystem::perms::owner_all);
+        BraskProgramTest::SetUp();
         // The first start of a fresh copy opens no file of ours; later starts open the named one.
         ASSERT_TRUE(start({}));
         ASSERT_TRUE(quit());
     }
 
-    testing::AssertionResult start(std::vector<std::string> args) {
-        pty_ = std::make_unique<PtySession>();
-        PtyOptions options;
-        options.argv = {(dir_ / "brask").string()};
-        options.argv.insert(options.argv.end(), args.begin(), args.end());
-        options.workDir = dir_.path();
-        if (auto started = pty_->start(options); !started) return started;
-        return pty_->waitUntil(
-            [&] {
-                return pty_->rowText(25).find("F10") != std::string::npos &&
-                       pty_->rowText(2).find("Line:") != std::string::npos;
-            },
-            "the first screen");
-    }
+    // Alt-X, and the program must end with exit code 0.
     testing::AssertionResult quit() {
-        if (auto sent = pty_->sendKeys("<AltX>"); !sent) return sent;
-        if (auto ended = pty_->waitForExit(); !ended) return ended;
+        if (auto ended = BraskProgramTest::quit(); !ended) return ended;
         if (pty_->exitCode() != 0)
             return testing::AssertionFailure() << "exit code " << pty_->exitCode();
         return testing::AssertionSuccess();
@@ -66,9 +50,6 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-
-    ScratchDir dir_;
-    std::unique_ptr<PtySession> pty_;
 };
 
 // Saved without an edit, and saved after typing one letter in front of line 1.

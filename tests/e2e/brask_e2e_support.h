@@ -1,0 +1,68 @@
+// The editor program itself on a pseudo-terminal, as the end-to-end tests start it: a fresh copy
+// of the built program in a scratch directory (it rewrites its own file at shutdown), started
+// there as a user starts it and waited for until its first complete screen is drawn.
+#pragma once
+
+#include "support/pty_session.h"
+#include "support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace brask {
+
+#ifdef BRASK_PROGRAM_PATH
+
+// Copies the built program into the directory as "brask", which its owner may write and run.
+inline std::filesystem::path copyProgramInto(const std::filesystem::path& dir) {
+    std::filesystem::path program = dir / "brask";
+    std::filesystem::copy_file(BRASK_PROGRAM_PATH, program);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    return program;
+}
+
+// A test with its own copy of the program in its scratch directory, started on demand.
+class BraskProgramTest : public testing::Test {
+protected:
+    void SetUp() override { copyProgramInto(dir_.path()); }
+    std::filesystem::path program() const { return dir_ / "brask"; }
+
+    // Starts the program (with arguments such as a file name to edit) in the scratch directory
+    // and waits for its first complete screen: the key-help line and the status line.
+    testing::AssertionResult
+    start(std::vector<std::string> args = {}, ScreenSize size = {80, 25},
+          std::vector<std::pair<std::string, std::optional<std::string>>> env = {}) {
+        pty_ = std::make_unique<PtySession>();
+        PtyOptions options;
+        options.argv = {program().string()};
+        options.argv.insert(options.argv.end(), args.begin(), args.end());
+        options.workDir = dir_.path();
+        options.size = size;
+        options.env = std::move(env);
+        if (auto started = pty_->start(options); !started) return started;
+        return pty_->waitUntil(
+            [&] {
+                return pty_->rowText(25).find("F10") != std::string::npos &&
+                       pty_->rowText(2).find("Line:") != std::string::npos;
+            },
+            "the first screen");
+    }
+    // Alt-X and the end of the program.
+    testing::AssertionResult quit() {
+        if (auto sent = pty_->sendKeys("<AltX>"); !sent) return sent;
+        return pty_->waitForExit();
+    }
+
+    ScratchDir dir_;
+    std::unique_ptr<PtySession> pty_;
+};
+
+#endif
+
+} // namespace brask
