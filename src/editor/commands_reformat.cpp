@@ -2,17 +2,20 @@
 // longer than the margin are wrapped; a following line of the same paragraph is joined when its
 // first word fits. A paragraph ends at an empty line, at a line of blanks and, with indented
 // paragraphs, at a line that begins with a blank. Output is suppressed and the line limit
-// lifted while it runs; the limit is checked once at the end.
+// lifted while it runs; the limit is checked once at the end. The lines below the ones being
+// worked on are parked at the end of the buffer, so that a join or a wrap moves a few lines
+// rather than the whole rest of the text.
 #include "editor/commands_support.h"
 
 #include <algorithm>
-#include <string>
+#include <string_view>
 
 namespace brask {
 
 namespace {
 
-// Screen output off and the line limit raised for the duration of a reformat.
+// Screen output off and the line limit raised for the duration of a reformat; the lines parked
+// below the work (see TextMemo::ParkLinesBelow) go back into place at its end.
 class BulkEdit {
 public:
     explicit BulkEdit(TextEditor& e)
@@ -21,6 +24,7 @@ public:
         e.maxLines = kMaxLines;
     }
     ~BulkEdit() {
+        e_.UnparkLines();
         e_.options = (e_.options & ~efNoRedraw) | quiet_;
         e_.maxLines = maxLines_;
     }
@@ -51,11 +55,19 @@ struct NextLine {
     int blanks = 0; // leading blanks
 };
 
+// Line n as GetLine gives it (cut to 254 characters), read in place.
+std::string_view lineInBuffer(TextEditor& e, int n) {
+    int length = std::min<int>(e.LineLength(n), kMaxLineLength);
+    if (length == 0) return {};
+    return {reinterpret_cast<const char*>(e.text + e.LineStart(n) - 1),
+            static_cast<std::size_t>(length)};
+}
+
 NextLine lookAtNext(TextEditor& e) {
     NextLine next;
-    std::string line = e.GetLine(e.currentLine + 1);
+    std::string_view line = lineInBuffer(e, e.currentLine + 1);
     std::size_t first = line.find_first_not_of(' ');
-    if (first == std::string::npos) { // empty, or blanks only
+    if (first == std::string_view::npos) { // empty, or blanks only
         next.newParagraph = true;
         return next;
     }
@@ -151,6 +163,7 @@ void reformatParagraph(TextEditor& e) {
     Progress progress;
     {
         BulkEdit bulk(e);
+        e.ParkLinesBelow();
         reformatLines(e, progress);
         finish(e);
     }
@@ -164,6 +177,7 @@ void reformatAll(TextEditor& e) {
     {
         BulkEdit bulk(e);
         textStart(e);
+        e.ParkLinesBelow();
         while (e.currentLine < e.lineCount) {
             int before = e.currentLine;
             reformatLines(e, progress);

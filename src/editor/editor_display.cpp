@@ -209,10 +209,6 @@ void TextMemo::PlaceCursor() {
                         interior().top + currentLine - topLine);
 }
 
-void TextMemo::UpdateStatus() {
-    if (statusHook) statusHook(*this);
-}
-
 void TextMemo::UpdateScreen() {
     KeepCursorInView();
     TrimLine();

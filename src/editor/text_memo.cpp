@@ -74,6 +74,7 @@ void TextMemo::SetRightMargin(int margin) {
 // ---- Whole text ---------------------------------------------------------------------------
 
 void TextMemo::RecountText() {
+    UnparkLines();
     const void* z = std::memchr(text, kCtrlZ, bufferSize);
     if (z == nullptr) { // cannot happen while the invariant holds; bound the text anyway
         text[bufferSize - 1] = kCtrlZ;
@@ -113,20 +114,32 @@ std::uint16_t TextMemo::LineStart(int n) {
     }
     if (n > lineCount) return textLength; // no such line: the offset of the final Ctrl-Z
     if (n < cacheLine / 2) ResetLineCache();
+    const std::uint8_t* end = text + textLength - 1; // the Ctrl-Z
     // Forward: only an LF preceded by CR ends a line.
     while (cacheLine < n) {
-        std::uint16_t p = cacheStart;
-        while (p < textLength && At(p) != kLF)
-            ++p;
-        if (p >= textLength) break; // the count and the text disagree: stop at the end
+        const std::uint8_t* from = text + cacheStart - 1;
+        if (from >= end) break;
+        const void* lf = std::memchr(from, kLF, static_cast<std::size_t>(end - from));
+        if (lf == nullptr) break; // the count and the text disagree: stop at the end
+        auto p = static_cast<std::uint16_t>(static_cast<const std::uint8_t*>(lf) - text + 1);
         cacheStart = static_cast<std::uint16_t>(p + 1);
         if (p > 1 && At(static_cast<std::uint16_t>(p - 1)) == kCR) ++cacheLine;
     }
     // Backward: the line before starts after the previous CR LF, or at 1.
     while (cacheLine > n) {
-        int q = cacheStart - 3;
-        while (q >= 2 && !(text[q - 1] == kLF && text[q - 2] == kCR))
-            --q;
+        int q = cacheStart - 3; // the line before ends before the CR LF at cacheStart - 2
+        while (q >= 2) {
+            const void* lf = memrchr(text + 1, kLF, static_cast<std::size_t>(q - 1));
+            if (lf == nullptr) {
+                q = 1;
+                break;
+            }
+            q = static_cast<int>(static_cast<const std::uint8_t*>(lf) - text); // LF at q + 1
+            if (text[q - 1] == kCR) {
+                ++q;
+                break;
+            }
+        }
         cacheStart = static_cast<std::uint16_t>(q >= 2 ? q + 1 : 1);
         --cacheLine;
     }
@@ -136,10 +149,17 @@ std::uint16_t TextMemo::LineStart(int n) {
 int TextMemo::LineLength(int n) {
     if (n < 1 || n > lineCount) return 0;
     std::uint16_t start = LineStart(n);
-    std::uint16_t p = start;
-    while (p < textLength && !(At(p) == kCR && p + 1 < textLength && At(p + 1) == kLF))
+    const std::uint8_t* from = text + start - 1;
+    const std::uint8_t* end = text + textLength - 1; // the Ctrl-Z
+    // The line ends at the first CR that an LF follows within the text.
+    for (const std::uint8_t* p = from; p < end;) {
+        const void* cr = std::memchr(p, kCR, static_cast<std::size_t>(end - p));
+        if (cr == nullptr) break;
+        p = static_cast<const std::uint8_t*>(cr);
+        if (p + 1 < end && p[1] == kLF) return static_cast<int>(p - from);
         ++p;
-    return p - start;
+    }
+    return static_cast<int>(end - from);
 }
 
 std::string TextMemo::GetLine(int n) {
@@ -171,6 +191,7 @@ void TextMemo::splitLongLine(int n, int limit) {
 }
 
 void TextMemo::LoadLine(int n, bool split) {
+    reachLine(n);
     n = std::clamp<int>(n, 1, lineCount);
     // The old copy is given up: its pending growth must not count against the split below.
     lineText.clear();
@@ -203,9 +224,9 @@ void TextMemo::FlushLine(bool trim) {
     int delta = static_cast<int>(lineText.size()) - old;
     // Commands check the room before they grow the line; should one not have, only the typed
     // characters that do not fit are given up, never text of the buffer.
-    int room = bufferSize - textLength;
+    int room = bufferSize - parkedBytes_ - textLength;
     if (delta > room) {
-        lineText.resize(lineText.size() - static_cast<std::size_t>(delta - room));
+        lineText.erase(lineText.size() - static_cast<std::size_t>(delta - room));
         delta = room;
         ReportBufferError(kErrBufferFull);
     }
@@ -219,6 +240,7 @@ void TextMemo::FlushLine(bool trim) {
 void TextMemo::GotoLine(int n, bool flush) {
     FlushLine(flush);
     n = std::max(n, 1);
+    reachLine(n);
     LoadLine(std::min<int>(n, lineCount), flush);
     int height = WindowHeight();
     if (currentLine < topLine) {
@@ -254,14 +276,14 @@ void TextMemo::TrimLine() {
 // ---- Buffer changes -----------------------------------------------------------------------
 
 bool TextMemo::RoomFor(long n) {
-    long need = static_cast<long>(textLength) + 2 + PendingGrowth() + n;
+    long need = static_cast<long>(textLength) + parkedBytes_ + 2 + PendingGrowth() + n;
     if (need <= bufferSize) return true;
     ReportBufferError(kErrBufferFull);
     return false;
 }
 
 bool TextMemo::LineLimitReached() {
-    if (lineCount < maxLines + extraLines) return false;
+    if (lineCount + parkedLines_ < maxLines + extraLines) return false;
     ReportBufferError(kErrLineLimitReached);
     lastEditOk = false;
     return true;
@@ -269,7 +291,7 @@ bool TextMemo::LineLimitReached() {
 
 void TextMemo::ShiftText(std::uint16_t offset, int delta) {
     assert(offset >= 1 && offset <= textLength);
-    assert(static_cast<long>(textLength) + delta <= bufferSize);
+    assert(static_cast<long>(textLength) + parkedBytes_ + delta <= bufferSize);
     std::uint8_t* at = text + offset - 1;
     int tail = textLength - offset + 1; // up to and including the Ctrl-Z
     if (delta > 0) {
@@ -372,7 +394,95 @@ void TextMemo::CheckLineLimit() {
 }
 
 void TextMemo::ReportBufferError(ErrorCode code) {
-    GotError(code, bufferErrorMessage(code));
+    withWholeText([&] { GotError(code, bufferErrorMessage(code)); });
+}
+
+void TextMemo::UpdateStatus() {
+    if (statusHook) withWholeText([&] { statusHook(*this); });
+}
+
+// ---- Parked lines -------------------------------------------------------------------------
+
+namespace {
+
+// Passes whole lines from `from` (the start of a line) towards `end`: returns the CR of the
+// CR LF that ends the last line passed once at least `lines` lines and `bytes` bytes are
+// passed, or `end` when the text runs out first. `passed` counts the CR LF pairs passed.
+std::uint8_t* passLines(std::uint8_t* from, std::uint8_t* end, int lines, int bytes, int& passed) {
+    passed = 0;
+    std::uint8_t* p = from;
+    while (p < end) {
+        auto* lf =
+            static_cast<std::uint8_t*>(std::memchr(p, kLF, static_cast<std::size_t>(end - p)));
+        if (lf == nullptr) return end;
+        if (lf > from && lf[-1] == kCR) {
+            ++passed;
+            if (passed >= lines && lf - 1 - from >= bytes) return lf - 1;
+        }
+        p = lf + 1;
+    }
+    return end;
+}
+
+} // namespace
+
+void TextMemo::ParkLinesBelow() {
+    if (parkedBytes_ != 0) return;
+    // Below the current line, the top line and the cached line, whichever is lowest.
+    int line = currentLine;
+    std::uint16_t start = currentLineStart;
+    if (topLine > line) line = topLine, start = topLineStart;
+    if (cacheLine > line) line = cacheLine, start = cacheStart;
+    if (line >= lineCount) return;
+    std::uint8_t* end = text + textLength - 1; // the Ctrl-Z
+    int passed = 0;
+    std::uint8_t* cr = passLines(text + start - 1, end, kLinesAhead + 1, kChunkBytes, passed);
+    if (cr == end) return; // too little below to be worth parking
+    parkFrom(cr, lineCount - (line + passed - 1));
+}
+
+void TextMemo::parkFrom(std::uint8_t* cr, int lines) {
+    auto bytes = static_cast<std::size_t>(text + textLength - 1 - cr);
+    std::memmove(text + bufferSize - bytes, cr, bytes);
+    *cr = kCtrlZ;
+    textLength = static_cast<std::uint16_t>(cr - text + 1);
+    lineCount = static_cast<std::int16_t>(lineCount - lines);
+    parkedBytes_ = static_cast<std::uint16_t>(bytes);
+    parkedLines_ = lines;
+}
+
+void TextMemo::bringParkedLines(int n) {
+    std::uint8_t* parked = text + bufferSize - parkedBytes_;
+    std::uint8_t* end = text + bufferSize;
+    int passed = 0;
+    std::uint8_t* cr = passLines(parked + 2, end, n + kLinesAhead - lineCount, kChunkBytes, passed);
+    int lines = cr == end ? parkedLines_ : passed;
+    auto bytes = static_cast<std::size_t>(cr - parked);
+    std::memmove(text + textLength - 1, parked, bytes);
+    textLength = static_cast<std::uint16_t>(textLength + bytes);
+    At(textLength) = kCtrlZ;
+    lineCount = static_cast<std::int16_t>(lineCount + lines);
+    parkedBytes_ = static_cast<std::uint16_t>(parkedBytes_ - bytes);
+    parkedLines_ -= lines;
+}
+
+void TextMemo::UnparkLines() {
+    if (parkedBytes_ != 0) bringParkedLines(lineCount + parkedLines_);
+}
+
+void TextMemo::withWholeText(const std::function<void()>& f) {
+    if (parkedBytes_ == 0) {
+        f();
+        return;
+    }
+    std::uint16_t front = textLength;
+    int frontLines = lineCount;
+    UnparkLines();
+    f();
+    // Parked again where they were, unless the call changed the text there.
+    if (lineCount > frontLines && textLength > front + 1 && At(front) == kCR &&
+        At(static_cast<std::uint16_t>(front + 1)) == kLF)
+        parkFrom(text + front - 1, lineCount - frontLines);
 }
 
 void TextMemo::AdjustForInsert(int, int, int) {}

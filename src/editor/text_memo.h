@@ -82,6 +82,18 @@ public:
     // Recounts lineCount and textLength from the buffer (after bulk changes).
     void RecountText();
 
+    // ---- Parked lines. A bulk change that works its way down the text (reformatting) parks
+    // the lines below the few it works on at the end of the buffer, so that each change moves
+    // only those few lines and not the whole rest of the text. While lines are parked,
+    // textLength and lineCount describe the lines in front of them; loading or going to a line
+    // brings parked lines back as they are needed, room and line limit checks count the parked
+    // ones, and the status and error hooks are called with the whole text in place. ----
+    // Parks the lines below the current line and the few after it (nothing when none are left).
+    void ParkLinesBelow();
+    // Puts the parked lines back after the others: the buffer holds the whole text again.
+    void UnparkLines();
+    bool LinesParked() const { return parkedBytes_ != 0; }
+
     // ---- Adjustment hooks, called before the buffer changes so that stored positions follow
     // the text. Empty here; the editor moves block bounds, markers and lastPosition. ----
     virtual void AdjustForInsert(int line, int column, int delta);
@@ -171,7 +183,25 @@ protected:
     void keepColumnInView();
 
 private:
+    // Lines kept in front of the parked ones below the line being loaded, and the least number
+    // of bytes brought back at a time.
+    static constexpr int kLinesAhead = 2;
+    static constexpr int kChunkBytes = 512;
+    // Parks the CR LF at `cr` and everything after it up to the Ctrl-Z: `lines` lines.
+    void parkFrom(std::uint8_t* cr, int lines);
+    void bringParkedLines(int n);
+    // Makes lines up to n + kLinesAhead present while lines are parked.
+    void reachLine(int n) {
+        if (parkedBytes_ != 0 && n + kLinesAhead > lineCount) bringParkedLines(n);
+    }
+    // Runs f (a call out of the editor) with the whole text in the buffer.
+    void withWholeText(const std::function<void()>& f);
+
     std::unique_ptr<std::uint8_t[]> ownBuffer_;
+    // The parked bytes (the CR LF before the first parked line, the parked lines, no Ctrl-Z) end
+    // at the end of the buffer.
+    std::uint16_t parkedBytes_ = 0;
+    int parkedLines_ = 0;
 };
 
 } // namespace brask
