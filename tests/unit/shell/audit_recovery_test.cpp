@@ -4,6 +4,7 @@
 #include "shell/exit_handler.h"
 #include "shell/shutdown.h"
 #include "shell_run_fixture.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,22 +17,16 @@ namespace {
 class HomeDir {
 public:
     HomeDir() {
-        char pattern[] = "/tmp/brask-home-XXXXXX";
-        path_ = ::mkdtemp(pattern);
         const char* old = std::getenv("HOME");
         hadOld_ = old != nullptr;
         if (hadOld_) old_ = old;
-        ::setenv("HOME", path_.c_str(), 1);
+        ::setenv("HOME", scratch_.path().c_str(), 1);
     }
-    ~HomeDir() {
-        hadOld_ ? ::setenv("HOME", old_.c_str(), 1) : ::unsetenv("HOME");
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
+    ~HomeDir() { hadOld_ ? ::setenv("HOME", old_.c_str(), 1) : ::unsetenv("HOME"); }
+    const std::filesystem::path& path() const { return scratch_.path(); }
 
 private:
-    std::filesystem::path path_;
+    ScratchDir scratch_;
     std::string old_;
     bool hadOld_ = false;
 };
@@ -51,7 +46,7 @@ TEST_F(RecoveryAtHome, HangupWithTheFilesDirectoryGone) {
     RunResult result = run({"sub/a.txt"});
     ASSERT_EQ(result.recoveryFiles.size(), 1u);
     EXPECT_EQ(result.recoveryFiles[0], (home.path() / "a.txt.save").string());
-    EXPECT_EQ(readAll(home.path() / "a.txt.save"), "typed");
+    EXPECT_EQ(readFileBytes(home.path() / "a.txt.save"), "typed");
 }
 
 class EmergencyAtHome : public ShellContext {
@@ -69,7 +64,7 @@ TEST_F(EmergencyAtHome, RunTimeErrorWithTheFilesDirectoryGone) {
             runtimeError(kRunErrorUnhandled);
         },
         ::testing::ExitedWithCode(kRunErrorUnhandled), "");
-    EXPECT_EQ(readAll(home.path() / "b.txt.save"), "typed");
+    EXPECT_EQ(readFileBytes(home.path() / "b.txt.save"), "typed");
 }
 
 TEST(HomeRecoveryBase, TheNamePartInTheHomeDirectory) {

@@ -223,7 +223,7 @@ TEST_F(TallMenuActions, SurvivesSeededStreamsOfMenuKeysAndClicks) {
         SCOPED_TRACE(seed);
         next = 0;
         steps.clear();
-        writeAll(dir.path() / "r.txt", "first line\nsecond line\n");
+        writeFileBytes(dir.path() / "r.txt", "first line\nsecond line\n");
         std::mt19937 random(seed);
         then([&] {
             for (int i = 0; i < 600; ++i) {

@@ -28,7 +28,7 @@ TEST_F(Prompts, LinePromptAddsTheDefaultExtensionToFileNames) {
         {"File to write to: ", "README.", "README"}, // a lone final dot: no extension
         {"Find: ", "prog", "prog"},
     };
-    writeAll(dir.path() / "Makefile", "all:\n");
+    writeFileBytes(dir.path() / "Makefile", "all:\n");
     for (const Case& c : cases) {
         std::string text;
         typeText(c.typed);
@@ -48,7 +48,7 @@ TEST_F(Prompts, LinePromptEscKeepsTheTextAndClearsTheRow) {
 }
 
 TEST_F(Prompts, FilePromptChecks) {
-    writeAll(dir.path() / "there.txt", "x");
+    writeFileBytes(dir.path() / "there.txt", "x");
     std::string name;
     typeText("missing.txt");
     type({kEnter, kEnter}); // the name, then the key that ends the message
@@ -132,7 +132,7 @@ TEST_F(Prompts, SaveQuestion) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "test.txt"));
     type({ch('y')});
     EXPECT_TRUE(askSaveIfModified(app, w));
-    EXPECT_EQ(readAll(dir.path() / "test.txt"), "text");
+    EXPECT_EQ(readFileBytes(dir.path() / "test.txt"), "text");
 }
 
 TEST_F(Prompts, FailedSaveKeepsTheQuestionsCallerWaiting) {

@@ -12,14 +12,13 @@
 #include "shell/app_context.h"
 #include "shell/editor_windows.h"
 #include "shell/startup.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -36,33 +35,13 @@ inline KeyWord ch(char c) {
 // A fresh directory made current for the test, removed afterwards.
 class WorkDir {
 public:
-    WorkDir() {
-        char pattern[] = "/tmp/brask-shell-XXXXXX";
-        path_ = ::mkdtemp(pattern);
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(path_);
-    }
-    ~WorkDir() {
-        std::filesystem::current_path(old_);
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
+    WorkDir() { EXPECT_TRUE(current_.entered()) << "cannot enter " << scratch_.path(); }
+    const std::filesystem::path& path() const { return scratch_.path(); }
 
 private:
-    std::filesystem::path path_;
-    std::filesystem::path old_;
+    ScratchDir scratch_;
+    CurrentDirectory current_{scratch_.path()};
 };
-
-inline std::string readAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-inline void writeAll(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 class ShellRun : public ::testing::Test {
 protected:
@@ -101,7 +80,9 @@ protected:
     }
 
     std::string row(int r) const { return terminal.rowText(r); }
-    std::string file(const std::string& name) const { return readAll(dir.path() / name); }
+    std::string file(const std::string& name) const {
+        return readFileBytes(dir.path() / name).value_or("");
+    }
     bool exists(const std::string& name) const {
         return std::filesystem::exists(dir.path() / name);
     }

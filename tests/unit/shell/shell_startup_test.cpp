@@ -32,7 +32,7 @@ TEST_F(StartUp, FirstStartOpensNonameAndIgnoresTheCommandLine) {
 }
 
 TEST_F(StartUp, FirstStartOpensTheDocumentWhenPresent) {
-    writeAll(dir.path() / "BRASK2.DOC", "welcome\n");
+    writeFileBytes(dir.path() / "BRASK2.DOC", "welcome\n");
     quitAt([&] {
         EXPECT_EQ(openedName(), (dir.path() / "BRASK2.DOC").string());
         EXPECT_NE(row(3).find("welcome"), std::string::npos);
@@ -60,7 +60,7 @@ TEST_F(StartUp, LaterStartTakesTheCommandLineWithTheDefaultExtension) {
         next = 0;
         steps.clear();
         std::filesystem::remove(dir.path() / "BRASK.CNF");
-        writeAll(dir.path() / "Makefile", "all:\n");
+        writeFileBytes(dir.path() / "Makefile", "all:\n");
         if (c.optionsExt) {
             ConfigRecord record;
             setConfigDefaults(record);
@@ -85,8 +85,8 @@ TEST_F(StartUp, OptionsFilesOfAnyShapeAreSurvived) {
         laterStart();
         next = 0;
         steps.clear();
-        writeAll(dir.path() / "BRASK.CNF", bytes);
-        writeAll(dir.path() / "kept.txt", "line one\n");
+        writeFileBytes(dir.path() / "BRASK.CNF", bytes);
+        writeFileBytes(dir.path() / "kept.txt", "line one\n");
         then([&] {
             typeText("new ");
             type({kAltX, ch('y')});
@@ -149,7 +149,7 @@ TEST_F(StartUp, TwoModifiedWindowsAskTwiceAndEscAtTheSecondCancels) {
 
 TEST_F(StartUp, ShutdownStoresTheLastFileAndTheNextStartReopensIt) {
     laterStart();
-    writeAll(dir.path() / "a.txt", "alpha\n");
+    writeFileBytes(dir.path() / "a.txt", "alpha\n");
     quitAt([] {});
     run({"a.txt"});
     EXPECT_EQ(block.lastFileName.view(), (dir.path() / "a.txt").string());
@@ -179,8 +179,8 @@ TEST_F(StartUp, OptionsOfTheActiveWindowGoIntoTheOptionsFile) {
 
 TEST_F(StartUp, HangupKeepsUnsavedTextInARecoveryFile) {
     laterStart();
-    writeAll(dir.path() / "h.txt", "original\n");
-    writeAll(dir.path() / "h.txt.save", "an older copy\n");
+    writeFileBytes(dir.path() / "h.txt", "original\n");
+    writeFileBytes(dir.path() / "h.txt.save", "an older copy\n");
     then([&] { typeText("typed "); }); // then the script ends: the terminal hangs up
     RunResult result = run({"h.txt"});
     EXPECT_EQ(result.exitCode, 0);
@@ -209,7 +209,7 @@ TEST_F(StartUp, HangupAtTheSaveQuestionKeepsTheTextToo) {
 TEST_F(StartUp, ProgramFileWithoutTheMarkerIsLeftAlone) {
     laterStart();
     programName = "fake-brask";
-    writeAll(dir.path() / programName, "no settings block in here");
+    writeFileBytes(dir.path() / programName, "no settings block in here");
     quitAt([] {});
     RunResult result = run();
     EXPECT_EQ(result.exitCode, 0);
@@ -268,8 +268,8 @@ TEST_F(StartUp, ADirectoryOnTheCommandLineIsReportedAndNothingIsLost) {
 TEST(RecoveryName, TakesTheFirstFreeName) {
     WorkDir dir;
     EXPECT_EQ(recoveryName("f"), "f.save");
-    writeAll("f.save", "");
-    writeAll("f.save.1", "");
+    writeFileBytes("f.save", "");
+    writeFileBytes("f.save.1", "");
     EXPECT_EQ(recoveryName("f"), "f.save.2");
 }
 
