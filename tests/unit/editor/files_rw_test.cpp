@@ -4,11 +4,10 @@
 // commands of the key table.
 #include "commands_fixture.h"
 #include "editor/editor_files.h"
+#include "support/scratch_dir.h"
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/resource.h>
 
 namespace brask::test {
@@ -16,30 +15,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The test's files in a scratch directory of its own.
 class Files : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("brask-files-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::string path(const std::string& name) const { return (dir / name).string(); }
     void put(const std::string& name, std::string_view bytes) const {
-        std::ofstream(path(name), std::ios::binary) << bytes;
+        writeFileBytes(dir / name, std::string(bytes));
     }
     std::string get(const std::string& name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
+        return readFileBytes(dir / name).value_or("");
     }
     std::string buffer(const Session& s) const {
         return std::string(reinterpret_cast<const char*>(s.ed.text), s.ed.textLength - 1);
     }
-    fs::path dir;
+    ScratchDir scratch;
+    const fs::path& dir = scratch.path();
 };
 
 TEST_F(Files, RoundTripsKeepEveryByte) {
