@@ -55,17 +55,19 @@ struct NextLine {
     int blanks = 0; // leading blanks
 };
 
-// Line n as GetLine gives it (cut to 254 characters), read in place.
-std::string_view lineInBuffer(TextEditor& e, int n) {
-    int length = std::min<int>(e.LineLength(n), kMaxLineLength);
-    if (length == 0) return {};
+// The first 254 characters of line n (as GetLine gives them), read in place; `full` gets the
+// whole length.
+std::string_view lineInBuffer(TextEditor& e, int n, int& full) {
+    full = e.LineLength(n);
+    if (full == 0) return {};
     return {reinterpret_cast<const char*>(e.text + e.LineStart(n) - 1),
-            static_cast<std::size_t>(length)};
+            static_cast<std::size_t>(std::min<int>(full, kMaxLineLength))};
 }
 
 NextLine lookAtNext(TextEditor& e) {
     NextLine next;
-    std::string_view line = lineInBuffer(e, e.currentLine + 1);
+    int full = 0;
+    std::string_view line = lineInBuffer(e, e.currentLine + 1, full);
     std::size_t first = line.find_first_not_of(' ');
     if (first == std::string_view::npos) { // empty, or blanks only
         next.newParagraph = true;
@@ -85,7 +87,7 @@ NextLine lookAtNext(TextEditor& e) {
     // When that is longer than the line copy, reloading it splits it again at its last blank
     // within the copy; if that is the blank before the first word, the join is undone and
     // would be tried for ever. Such a line is gone on to instead.
-    int joined = length + 1 + e.LineLength(e.currentLine + 1) - next.blanks;
+    int joined = length + 1 + full - next.blanks;
     if (joined > kMaxLineCopy && length + word + 2 > kMaxLineCopy) next.mayJoin = false;
     return next;
 }

@@ -107,7 +107,7 @@ void TextMemo::ResetText() {
 
 // ---- Line access --------------------------------------------------------------------------
 
-std::uint16_t TextMemo::LineStart(int n) {
+std::uint16_t TextMemo::findLineStart(int n) {
     if (n <= 1) {
         ResetLineCache();
         return 1;
@@ -370,8 +370,9 @@ void TextMemo::DeleteLine(int n) {
 void TextMemo::JoinLine(int n) {
     if (n < 2 || n > lineCount) return;
     AdjustForJoin(n);
-    std::uint16_t start = LineStart(n);
+    // The line above first: it is usually the cached one, and line n is one step on from it.
     std::uint16_t above = LineStart(n - 1);
+    std::uint16_t start = LineStart(n);
     ShiftText(static_cast<std::uint16_t>(start - 2), -2);
     --lineCount;
     if (currentLine >= n) {

@@ -47,7 +47,11 @@ public:
     virtual void ResetText();
 
     // ---- Line access (a line number above lineCount stands for no line) ----
-    std::uint16_t LineStart(int n);
+    std::uint16_t LineStart(int n) {
+        // Most calls ask again for the line found last.
+        if (n == cacheLine && n > 1 && n <= lineCount) return cacheStart;
+        return findLineStart(n);
+    }
     int LineLength(int n);
     std::string GetLine(int n); // cut to 254 characters
     // Offset of column c of line n, for c up to the line length + 1.
@@ -167,6 +171,7 @@ protected:
         cacheLine = static_cast<std::uint16_t>(n), cacheStart = start;
     }
     void splitLongLine(int n, int limit);
+    std::uint16_t findLineStart(int n);
     std::uint8_t textAttr() const { return screen().pickAttr(textColour); }
     std::uint8_t controlAttr() const { return screen().pickAttr(controlColor, controlMono); }
     // The line image of DrawLine: the text and blanks over max(255, leftColumn + windowWidth)
@@ -186,7 +191,7 @@ private:
     // Lines kept in front of the parked ones below the line being loaded, and the least number
     // of bytes brought back at a time.
     static constexpr int kLinesAhead = 2;
-    static constexpr int kChunkBytes = 512;
+    static constexpr int kChunkBytes = 128;
     // Parks the CR LF at `cr` and everything after it up to the Ctrl-Z: `lines` lines.
     void parkFrom(std::uint8_t* cr, int lines);
     void bringParkedLines(int n);
