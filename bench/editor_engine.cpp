@@ -121,6 +121,23 @@ void ReformatWholeText(benchmark::State& state) {
 }
 BENCHMARK(ReformatWholeText)->Unit(benchmark::kMillisecond);
 
+// The same with a status hook, as the shell installs one: it is called at every 16th line to
+// show the progress.
+void ReformatWholeTextWithStatus(benchmark::State& state) {
+    Engine e(kFullText);
+    long calls = 0;
+    e.ed.statusHook = [&calls](TextMemo&) { ++calls; };
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.reload();
+        state.ResumeTiming();
+        e.ed.ExecuteCommand(CmdReformatAll);
+    }
+    state.counters["status calls"] =
+        benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(ReformatWholeTextWithStatus)->Unit(benchmark::kMillisecond);
+
 std::string tempName() {
     return (std::filesystem::temp_directory_path() /
             ("brask-bench-" + std::to_string(::getpid()) + ".ASM"))

@@ -398,8 +398,11 @@ void TextMemo::ReportBufferError(ErrorCode code) {
     withWholeText([&] { GotError(code, bufferErrorMessage(code)); });
 }
 
+// While lines are parked (a whole-text reformat shows its progress at every 16th line) the hook
+// sees the text down to a few lines below the cursor: putting the rest back and parking it again
+// at every call would cost more than the reformat itself.
 void TextMemo::UpdateStatus() {
-    if (statusHook) withWholeText([&] { statusHook(*this); });
+    if (statusHook) statusHook(*this);
 }
 
 // ---- Parked lines -------------------------------------------------------------------------

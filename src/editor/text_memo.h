@@ -89,10 +89,11 @@ public:
     // ---- Parked lines. A bulk change that works its way down the text (reformatting) parks
     // the lines below the few it works on at the end of the buffer, so that each change moves
     // only those few lines and not the whole rest of the text. While lines are parked,
-    // textLength and lineCount describe the lines in front of them; loading or going to a line
-    // brings parked lines back as they are needed, room and line limit checks count the parked
-    // ones, and the status and error hooks are called with the whole text in place. ----
-    // Parks the lines below the current line and the few after it (nothing when none are left).
+    // textLength and lineCount describe the lines in front of them, a text of its own; loading
+    // or going to a line brings parked lines back as they are needed, and room and line limit
+    // checks count the parked ones. The error hook is called with the whole text in place; the
+    // status hook (progress at every 16th line) sees the lines in front. ----
+    // Parks the lines below the current line and the few after it (nothing when few are left).
     void ParkLinesBelow();
     // Puts the parked lines back after the others: the buffer holds the whole text again.
     void UnparkLines();
