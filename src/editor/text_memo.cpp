@@ -254,8 +254,14 @@ void TextMemo::GotoLine(int n, bool flush) {
 
 void TextMemo::SetTopLine(int n, bool redraw) {
     FlushLine(redraw);
+    int oldTop = topLine;
     topLine = static_cast<std::int16_t>(std::clamp<int>(n, 1, lineCount));
     std::uint16_t keepLine = cacheLine, keepStart = cacheStart;
+    // While lines are parked only the buffer changes of this class have run, and they keep the
+    // old top line's start right: a view moving down is found from there, not back from the
+    // cursor.
+    if (parkedBytes_ != 0 && oldTop > 1 && oldTop <= topLine && oldTop <= currentLine)
+        setCache(oldTop, topLineStart);
     topLineStart = LineStart(topLine);
     setCache(keepLine, keepStart); // the cache stays on the current line
     if (redraw) RedrawAll();
