@@ -127,23 +127,21 @@ std::uint16_t TextMemo::findLineStart(int n) {
     }
     // Backward: the line before starts after the previous CR LF, or at 1.
     while (cacheLine > n) {
-        int q = cacheStart - 3; // the line before ends before the CR LF at cacheStart - 2
-        while (q >= 2) {
-            const void* lf = memrchr(text + 1, kLF, static_cast<std::size_t>(q - 1));
-            if (lf == nullptr) {
-                q = 1;
-                break;
-            }
-            q = static_cast<int>(static_cast<const std::uint8_t*>(lf) - text); // LF at q + 1
-            if (text[q - 1] == kCR) {
-                ++q;
-                break;
-            }
-        }
-        cacheStart = static_cast<std::uint16_t>(q >= 2 ? q + 1 : 1);
+        cacheStart = startOfLineBefore(cacheStart);
         --cacheLine;
     }
     return cacheStart;
+}
+
+std::uint16_t TextMemo::startOfLineBefore(std::uint16_t start) const {
+    int q = start - 3; // the line before ends before the CR LF at start - 2
+    while (q >= 2) {
+        const void* lf = memrchr(text + 1, kLF, static_cast<std::size_t>(q - 1));
+        if (lf == nullptr) return 1;
+        q = static_cast<int>(static_cast<const std::uint8_t*>(lf) - text); // the LF is at q + 1
+        if (text[q - 1] == kCR) return static_cast<std::uint16_t>(q + 2);
+    }
+    return 1;
 }
 
 int TextMemo::LineLength(int n) {

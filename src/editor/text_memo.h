@@ -173,6 +173,8 @@ protected:
     }
     void splitLongLine(int n, int limit);
     std::uint16_t findLineStart(int n);
+    // The offset of the line before the one that starts at `start` (after a CR LF).
+    std::uint16_t startOfLineBefore(std::uint16_t start) const;
     std::uint8_t textAttr() const { return screen().pickAttr(textColour); }
     std::uint8_t controlAttr() const { return screen().pickAttr(controlColor, controlMono); }
     // The line image of DrawLine: the text and blanks over max(255, leftColumn + windowWidth)
