@@ -56,6 +56,8 @@ void TextMemo::initFields() {
     shownLine = 0;
     shownColumn = 0;
     shownLineCount = 0;
+    parkedBytes_ = 0; // a new buffer has nothing parked
+    parkedLines_ = 0;
 }
 
 // A tab size or right margin of 0 (options files written by the installer carry them) leaves the
