@@ -117,6 +117,9 @@ void putText(RawWriter& out, const std::uint8_t* bytes, std::size_t n, bool linu
 void emergencySave(TextEditor& w) {
     if (w.text == nullptr || w.fileName.empty()) return;
     if (!(w.options & efModified) && !w.textChanged && w.lineText == w.lineOriginal) return;
+    // A reformat may have parked the lines below its work at the end of the buffer; they go back
+    // behind the others first (moves within the buffer only, nothing allocated).
+    w.UnparkLines();
     int fd = openRecoveryFile(w.fileName);
     if (fd < 0) return;
     RawWriter out(fd);

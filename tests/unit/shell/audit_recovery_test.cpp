@@ -67,6 +67,26 @@ TEST_F(EmergencyAtHome, RunTimeErrorWithTheFilesDirectoryGone) {
     EXPECT_EQ(readFileBytes(home.path() / "b.txt.save"), "typed");
 }
 
+TEST_F(EmergencyAtHome, RunTimeErrorWhileAReformatHasLinesParked) {
+    std::string lines;
+    for (int i = 1; i <= 300; ++i)
+        lines += "line " + std::to_string(i) + "\n";
+    ASSERT_TRUE(writeFileBytes(dir.path() / "c.txt", lines));
+    TextEditor& w = app.window(1);
+    w.LoadFile((dir.path() / "c.txt").string());
+    w.GotoLine(2, true);
+    w.ParkLinesBelow(); // as a whole-text reformat does while it works
+    ASSERT_TRUE(w.LinesParked());
+    w.options |= efModified;
+    EXPECT_EXIT(
+        {
+            ExitHandlerScope scope(app);
+            runtimeError(kRunErrorProtection);
+        },
+        ::testing::ExitedWithCode(kRunErrorProtection), "");
+    EXPECT_EQ(readFileBytes(dir.path() / "c.txt.save"), lines);
+}
+
 TEST(HomeRecoveryBase, TheNamePartInTheHomeDirectory) {
     HomeDir home;
     EXPECT_EQ(homeRecoveryBase("/x/y/z.txt"), (home.path() / "z.txt").string());
