@@ -1,8 +1,7 @@
 // Speed of blocks and search on a full buffer: 2,500 lines in 65,518 bytes. Finding a string
 // that only the last line holds (exactly and ignoring case), replacing every 'o' without asking,
 // and copying and moving a block of 30 KB.
-#include "editor/text_editor.h"
-#include "screen/headless_terminal.h"
+#include "full_buffer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,56 +12,11 @@
 namespace brask {
 namespace {
 
-constexpr int kLines = 2500;
-constexpr std::size_t kFullText = 65518;
 constexpr std::size_t kBlockBytes = 30 * 1024;
 
-// Lines of short words with CR LF line ends, kLines of them in exactly `bytes` bytes; the last
-// line ends in "needle", which no other line holds.
-std::string makeText(std::size_t bytes, int lines) {
-    static const char* words[] = {"mov", "ax,",  "bx",     "int",    "21h", "push",
-                                  "pop", "call", "label:", "; note", "jmp", "short"};
-    std::size_t perLine = bytes / static_cast<std::size_t>(lines);
-    std::string text;
-    for (int n = 0; n < lines; ++n) {
-        std::size_t want = n < lines - 1 ? perLine - 2 : bytes - text.size();
-        if (n < static_cast<int>(bytes % static_cast<std::size_t>(lines)))
-            ++want; // the rest spread over the first lines
-        std::string line;
-        for (int w = n; line.size() < want; ++w) {
-            if (!line.empty()) line += ' ';
-            line += words[w % 12];
-        }
-        line.resize(want, 'x');
-        if (line.back() == ' ') line.back() = 'x';
-        if (n == lines - 1) line.replace(line.size() - 6, 6, "needle");
-        text += line;
-        if (n < lines - 1) text += "\r\n";
-    }
-    return text;
-}
-
-struct Engine {
-    HeadlessTerminal terminal;
-    ManualTime time;
-    Screen screen{terminal, time};
-    ColourSet colours = defaultWidgetColours();
-    TextEditor ed{screen, WindowRect{2, 3, 79, 24}, colours, 0x03A5};
-    std::string text;
-
-    Engine(std::size_t bytes, int lines) : text(makeText(bytes, lines)) {
-        ed.Create(kMaxBufferSize);
-        ed.errorProc = [](std::uint8_t, ErrorCode& code, std::string_view message) {
-            std::fprintf(stderr, "error %u %.*s\n", code, static_cast<int>(message.size()),
-                         message.data());
-        };
-        reload();
-    }
-    void reload() {
-        std::memcpy(ed.text, text.data(), text.size());
-        ed.text[text.size()] = kCtrlZ;
-        ed.ResetText();
-    }
+// The last line of the text ends in "needle", which no other line holds.
+struct Engine : FullBuffer {
+    Engine(std::size_t bytes, int lines) : FullBuffer(fullBufferText(bytes, lines, "needle")) {}
     // The block from line `first` column 1 up to the first line start at least `bytes` on.
     void markFrom(int first, std::size_t bytes) {
         ed.blockBegin = TextPos{static_cast<std::int16_t>(first), 1};

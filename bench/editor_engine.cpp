@@ -1,8 +1,7 @@
 // Speed of the editor engine on a full buffer: 2,500 lines in 65,518 bytes (the largest file the
 // shell's buffer of 65,521 bytes takes). Jumps to the last line and back, typing a line, paging
 // through the whole text, reformatting all of it, and saving and loading it.
-#include "editor/text_editor.h"
-#include "screen/headless_terminal.h"
+#include "full_buffer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,53 +14,10 @@
 namespace brask {
 namespace {
 
-constexpr int kLines = 2500;
-constexpr std::size_t kFullText = 65518;
-
-// Lines of short words with CR LF line ends, kLines of them in exactly `bytes` bytes.
-std::string makeText(std::size_t bytes) {
-    static const char* words[] = {"mov", "ax,",  "bx",     "int",    "21h", "push",
-                                  "pop", "call", "label:", "; note", "jmp", "short"};
-    std::size_t perLine = bytes / kLines; // bytes per line with its CR LF (the last has none)
-    std::string text;
-    for (int n = 0; n < kLines; ++n) {
-        std::size_t want = n < kLines - 1 ? perLine - 2 : bytes - text.size();
-        if (n < static_cast<int>(bytes % kLines)) ++want; // spread the rest over the first lines
-        std::string line;
-        for (int w = n; line.size() < want; ++w) {
-            if (!line.empty()) line += ' ';
-            line += words[w % 12];
-        }
-        line.resize(want, 'x');
-        if (line.back() == ' ') line.back() = 'x';
-        text += line;
-        if (n < kLines - 1) text += "\r\n";
-    }
-    return text;
-}
-
-struct Engine {
-    HeadlessTerminal terminal;
-    ManualTime time;
-    Screen screen{terminal, time};
-    ColourSet colours = defaultWidgetColours();
-    TextEditor ed{screen, WindowRect{2, 3, 79, 24}, colours, 0x03A5};
-    std::string text;
-
-    explicit Engine(std::size_t bytes) : text(makeText(bytes)) {
-        ed.Create(kMaxBufferSize);
+struct Engine : FullBuffer {
+    explicit Engine(std::size_t bytes) : FullBuffer(fullBufferText(bytes)) {
         ed.SetRightMargin(70);
         ed.ClearOptions(efWordWrap | efMakeBackups);
-        ed.errorProc = [](std::uint8_t, ErrorCode& code, std::string_view message) {
-            std::fprintf(stderr, "error %u %.*s\n", code, static_cast<int>(message.size()),
-                         message.data());
-        };
-        reload();
-    }
-    void reload() {
-        std::memcpy(ed.text, text.data(), text.size());
-        ed.text[text.size()] = kCtrlZ;
-        ed.ResetText();
     }
 };
 
