@@ -2,12 +2,11 @@
 // missing and too large files), writing the block in the text's own line ends with or without
 // the Ctrl-Z, refusing a terminal, and printing through a stand-in print spooler on the PATH.
 #include "commands_fixture.h"
+#include "support/scratch_dir.h"
 
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,25 +19,15 @@ TextPos pos(int line, int column) {
     return TextPos{static_cast<std::int16_t>(line), static_cast<std::int16_t>(column)};
 }
 
+// The test's files in a scratch directory of its own.
 class BlockFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("brask-blockfiles-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::string path(const std::string& name) const { return (dir / name).string(); }
     void put(const std::string& name, std::string_view bytes) const {
-        std::ofstream(path(name), std::ios::binary) << bytes;
+        writeFileBytes(dir / name, std::string(bytes));
     }
     std::string get(const std::string& name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
+        return readFileBytes(dir / name).value_or("");
     }
     // The file prompt answers with the name (and records its id); an empty name cancels.
     void answerFileName(Session& s, const std::string& name) {
@@ -57,7 +46,8 @@ protected:
         s.ed.blockEnd = pos(l2, c2);
         s.ed.options |= efBlockShown;
     }
-    fs::path dir;
+    ScratchDir scratch;
+    const fs::path& dir = scratch.path();
     std::vector<std::uint16_t> fileIds;
     bool confirmed = false, mustExisted = false;
 };
@@ -166,9 +156,9 @@ public:
         fs::path bin = dir / "bin";
         fs::create_directories(bin);
         out = (dir / "printed").string();
-        std::ofstream(bin / "lpr")
-            << "#!/bin/sh\n"
-            << (fails ? "cat >/dev/null; echo no printer >&2; exit 1\n" : "cat > '" + out + "'\n");
+        writeFileBytes(bin / "lpr",
+                       "#!/bin/sh\n" + (fails ? "cat >/dev/null; echo no printer >&2; exit 1\n"
+                                              : "cat > '" + out + "'\n"));
         fs::permissions(bin / "lpr", fs::perms::owner_all);
         ::setenv("PATH", (bin.string() + ":" + oldPath_).c_str(), 1);
     }
@@ -186,10 +176,8 @@ TEST_F(BlockFiles, PrintPipesTheBlockWithoutACtrlZ) {
     mark(s, 1, 2, 2, 3);
     s.type("<^K>p");
     EXPECT_TRUE(s.errors.empty());
-    std::ifstream in(lpr.out, std::ios::binary);
-    std::stringstream printed;
-    printed << in.rdbuf();
-    EXPECT_EQ(printed.str(), "bc\nde");
+    std::string printed = readFileBytes(lpr.out).value_or("");
+    EXPECT_EQ(printed, "bc\nde");
     EXPECT_TRUE(fileIds.empty()); // no prompt for the printer
 }
 
