@@ -1,8 +1,7 @@
 // Blocks and search in the editor program itself on a pseudo-terminal, with the real keys and
 // prompts: marking, copying, moving, writing the block to a file, deleting, finding, repeating,
 // replacing with the Replace? question, reading a file as a block, saving, and the file left.
-#include "support/pty_session.h"
-#include "support/scratch_dir.h"
+#include "brask_e2e_support.h"
 
 #include <gtest/gtest.h>
 
@@ -11,29 +10,8 @@ namespace {
 
 #ifdef BRASK_PROGRAM_PATH
 
-class BraskBlocks : public testing::Test {
+class BraskBlocks : public BraskProgramTest {
 protected:
-    void SetUp() override {
-        std::filesystem::copy_file(BRASK_PROGRAM_PATH, program());
-        std::filesystem::permissions(program(), std::filesystem::perms::owner_all);
-    }
-    std::filesystem::path program() const { return dir_ / "brask"; }
-
-    testing::AssertionResult start(std::vector<std::string> args = {}) {
-        pty_ = std::make_unique<PtySession>();
-        PtyOptions options;
-        options.argv = {program().string()};
-        for (auto& a : args)
-            options.argv.push_back(a);
-        options.workDir = dir_.path();
-        if (auto started = pty_->start(options); !started) return started;
-        return pty_->waitUntil(
-            [&] {
-                return pty_->rowText(25).find("F10") != std::string::npos &&
-                       pty_->rowText(2).find("Line:") != std::string::npos;
-            },
-            "the first screen");
-    }
     // Sends the keys and waits until the status line shows the cursor there.
     testing::AssertionResult keysTo(std::string_view keys, int line, int column) {
         if (auto sent = pty_->sendKeys(keys); !sent) return sent;
@@ -60,9 +38,6 @@ protected:
         return pty_->waitUntil([&] { return textRow(n).substr(0, want.size()) == want; },
                                "line " + std::to_string(n) + " to show " + want);
     }
-
-    ScratchDir dir_;
-    std::unique_ptr<PtySession> pty_;
 };
 
 TEST_F(BraskBlocks, MarkCopyMoveDeleteFindReplaceAndSave) {
