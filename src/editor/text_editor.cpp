@@ -98,6 +98,16 @@ void TextEditor::forEachSticky(F&& f) {
     if (lastPosition.isSet() && !f(lastPosition)) lastPosition = TextPos{};
 }
 
+// A line split or join moves every stored position by the same rule, block bounds included.
+template <typename F>
+void TextEditor::followEverywhere(F&& follow) {
+    forEachSticky(follow);
+    if (!blockBoundSet()) return;
+    follow(blockBegin);
+    follow(blockEnd);
+    hideInvalidBlock();
+}
+
 void TextEditor::AdjustForInsert(int line, int column, int delta) {
     if (delta == 0) return;
     forEachSticky([&](TextPos& p) {
@@ -121,11 +131,7 @@ void TextEditor::AdjustForSplit(int line, int column) {
         }
         return true;
     };
-    forEachSticky(follow);
-    if (!blockBoundSet()) return;
-    follow(blockBegin);
-    follow(blockEnd);
-    hideInvalidBlock();
+    followEverywhere(follow);
 }
 
 void TextEditor::AdjustForJoin(int line) {
@@ -140,11 +146,7 @@ void TextEditor::AdjustForJoin(int line) {
         }
         return true;
     };
-    forEachSticky(follow);
-    if (!blockBoundSet()) return;
-    follow(blockBegin);
-    follow(blockEnd);
-    hideInvalidBlock();
+    followEverywhere(follow);
 }
 
 void TextEditor::AdjustForLinesDeleted(int line, int count) {

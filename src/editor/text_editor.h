@@ -190,6 +190,9 @@ private:
     // f returns false to unset the position.
     template <typename F>
     void forEachSticky(F&& f);
+    // Calls f on the markers, the last position and the block bounds alike.
+    template <typename F>
+    void followEverywhere(F&& f);
     bool adjustMarkers_ = true; // cleared while TrimLine removes trailing blanks
 
     // The command loop (editor_process.cpp).
