@@ -3,7 +3,7 @@
 // because callers add their own keys to the copy they install.
 #pragma once
 
-#include "editor/key_table.h"
+#include "ui/key_table.h"
 
 #include <cstddef>
 #include <cstdint>

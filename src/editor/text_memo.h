@@ -4,7 +4,7 @@
 // the buffer when the cursor leaves the line or the text is read as a whole.
 #pragma once
 
-#include "editor/command_window.h"
+#include "ui/command_window.h"
 #include "editor/editor_types.h"
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 
 #include "config/config_record.h"
 #include "config/exe_config_block.h"
-#include "editor/command_processor.h"
-#include "editor/key_table.h"
+#include "ui/command_processor.h"
+#include "ui/key_table.h"
 #include "editor/text_editor.h"
 #include "screen/screen.h"
 #include "shell/menu_engine.h"

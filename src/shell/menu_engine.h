@@ -4,9 +4,9 @@
 // and the macro list are all built on it.
 #pragma once
 
-#include "editor/command_processor.h"
-#include "editor/command_window.h"
-#include "editor/key_table.h"
+#include "ui/command_processor.h"
+#include "ui/command_window.h"
+#include "ui/key_table.h"
 #include "shell/menu_navigation.h"
 #include "shell/menu_tree.h"
 

@@ -3,7 +3,7 @@
 // key shortcuts that reach menu items by stuffing the menu's Alt key and the item's hot letter.
 #pragma once
 
-#include "editor/command_processor.h"
+#include "ui/command_processor.h"
 #include "screen/key_word.h"
 #include "shell/menu_main.h"
 #include "shell/shell_state.h"

@@ -2,7 +2,7 @@
 // the secondary table of their command processors.
 #pragma once
 
-#include "editor/key_table.h"
+#include "ui/key_table.h"
 
 namespace brask {
 

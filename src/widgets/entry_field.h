@@ -7,9 +7,9 @@
 // the switch off; answers to questions and other short codes may use it.
 #pragma once
 
-#include "editor/command_processor.h"
-#include "editor/editor_types.h"
-#include "editor/key_table.h"
+#include "ui/command_processor.h"
+#include "ui/command_codes.h"
+#include "ui/key_table.h"
 #include "screen/attributes.h"
 #include "screen/screen.h"
 #include "widgets/entry_key_table.h"

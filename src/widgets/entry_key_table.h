@@ -2,8 +2,8 @@
 // of the prompts that the engine's command list does not name.
 #pragma once
 
-#include "editor/editor_types.h"
-#include "editor/key_table.h"
+#include "ui/command_codes.h"
+#include "ui/key_table.h"
 
 #include <cstddef>
 

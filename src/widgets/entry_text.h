@@ -3,7 +3,7 @@
 // visible part of a scrolled text, and the check of a number field's text.
 #pragma once
 
-#include "editor/editor_types.h"
+#include "ui/command_codes.h"
 
 #include <cstdint>
 #include <string>

@@ -4,7 +4,7 @@
 // shell binds to one of its own codes, so that Process hands control back.
 #pragma once
 
-#include "editor/command_processor.h"
+#include "ui/command_processor.h"
 #include "editor/key_tables.h"
 #include "editor/text_editor.h"
 #include "screen/headless_terminal.h"

@@ -1,6 +1,6 @@
 // The built-in editor and memo key tables: sizes and ends, the stored form of entries, and the
 // commands real key words give through a command processor set up as the shell sets it up.
-#include "editor/command_processor.h"
+#include "ui/command_processor.h"
 #include "editor/key_tables.h"
 
 #include <gtest/gtest.h>

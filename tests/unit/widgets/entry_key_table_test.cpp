@@ -2,7 +2,7 @@
 // processor, and the table leaves room for keys the program adds.
 #include "widgets/entry_key_table.h"
 
-#include "editor/command_processor.h"
+#include "ui/command_processor.h"
 #include "screen/key_names.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Key table walking, matching and in-place changes. Every walk stops at the end marker or at an
 // entry that would run past the capacity, so a damaged table can never be read out of bounds.
-#include "editor/key_table.h"
+#include "ui/key_table.h"
 
 #include <algorithm>
 #include <cassert>

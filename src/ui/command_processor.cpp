@@ -1,7 +1,7 @@
 // Reading commands: keys are accumulated into a sequence of at most two keys and matched against
 // the primary and secondary tables until one gives a full match or none does. Also the table
 // changes by AddKey, whose failures are sticky.
-#include "editor/command_processor.h"
+#include "ui/command_processor.h"
 
 #include <cassert>
 #include <utility>

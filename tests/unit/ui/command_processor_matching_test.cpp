@@ -1,6 +1,6 @@
 // Key sequence matching of the command processor: one and two keys, folding of second keys,
 // the secondary table first, unbound keys, and the table changes of AddKey with their errors.
-#include "editor/command_processor.h"
+#include "ui/command_processor.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // bytes, command byte or word) ended by a zero length byte. Matching and in-place changes.
 #pragma once
 
-#include "editor/editor_types.h"
 #include "screen/key_word.h"
+#include "ui/command_codes.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,9 +3,9 @@
 // and key read, help index, the error hook and the pending error code.
 #pragma once
 
-#include "editor/command_processor.h"
-#include "editor/editor_types.h"
 #include "screen/screen_window.h"
+#include "ui/command_codes.h"
+#include "ui/command_processor.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 // The command window: reading commands through the window's command processor, asking for help,
 // and the error path (pending code, the error hook, which codes stay pending).
-#include "editor/command_window.h"
+#include "ui/command_window.h"
 
 namespace brask {
 

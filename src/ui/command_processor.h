@@ -3,9 +3,9 @@
 // that reads commands reads them through one; the editor windows share one.
 #pragma once
 
-#include "editor/editor_types.h"
-#include "editor/key_table.h"
 #include "screen/key_word.h"
+#include "ui/command_codes.h"
+#include "ui/key_table.h"
 
 #include <cstdint>
 #include <functional>
