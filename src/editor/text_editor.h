@@ -4,7 +4,7 @@
 //
 // The class is defined in several files: the core (this header, text_editor.cpp: creation,
 // positions following the text, prompts, the Process loop and the command dispatch) and the
-// command groups, each defined by the engineer who owns that group (see the comments below).
+// command groups, each defined in a file of its own (see the comments below).
 #pragma once
 
 #include "editor/editor_types.h"
@@ -90,8 +90,8 @@ public:
     void JumpToPosition(TextPos pos);
     TextPos CursorPos() const { return {currentLine, column}; }
 
-    // ---- Command groups defined by the editing commands engineer (commands_*.cpp). Each
-    // returns false when the command is not one of its group. ----
+    // ---- Command groups, defined in commands_*.cpp. Each returns false when the command is
+    // not one of its group. ----
     // Cursor and scrolling, word moves, pages, markers (set, jump, toggle), last position, goto.
     bool DoCursorCommand(Command command);
     // Typing, Enter, insert line, Tab.
@@ -110,8 +110,7 @@ public:
     // The number prompt of the setting commands.
     bool PromptNumber(std::uint16_t id, std::string_view prompt, long& value, long low, long high);
 
-    // ---- File reading and writing, defined by the editing commands engineer in
-    // editor_files.cpp ----
+    // ---- File reading and writing, defined in editor_files.cpp ----
     // File commands 112..116; sets exitProcess for CmdSaveExit.
     bool DoFileCommand(Command command);
     void ReadFile(std::string_view name, long& size, ErrorCode errorBase);

@@ -1,8 +1,9 @@
 // The main menu inside the real editor program on a pseudo-terminal: the menu-bar and key-help
 // lines cell by cell in their colours, the File pull-down opened with Alt-F, a shortcut key that
 // opens its pull-down and chooses the item through the menu's own keys, the editor options with
-// the values of the active window, the disabled Tab Size, Screen Lines on a tall terminal, the
-// window items, New with its question, and clicks on the two fixed lines.
+// the values of the active window, the disabled Tab Size, Screen Lines on a tall terminal and a
+// tall terminal shrinking under the program, the window items, New with its question, and clicks on
+// the two fixed lines.
 #include "brask_e2e_support.h"
 #include "support/glyph_text.h"
 #include "support/vterm_colours.h"
@@ -400,6 +401,37 @@ TEST_F(MenuOnPty, ScreenLinesSwitchesATallTerminalTo50RowsAndBack) {
     EXPECT_EQ(cells(kScreenLinesRow, kOptLeft, kOptRight), " Screen Lines:   25 ");
     ASSERT_TRUE(keys("<Esc><Esc><Esc>"));
     ASSERT_TRUE(quit());
+}
+
+// A terminal that shrinks while the tall screen is in use: the windows, the bottom line and the
+// cursor follow the new row count at once, before any key.
+TEST_F(MenuOnPty, ShrinkingTallTerminalKeepsTheWindowAndCursorOnTheScreen) {
+    std::string text;
+    for (int i = 1; i <= 60; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    ASSERT_TRUE(writeFileBytes(dir_ / "t.txt", text));
+    ASSERT_TRUE(firstStartDone()); // the next start opens t.txt
+    ASSERT_TRUE(start({"t.txt"}, {80, 50}));
+    ASSERT_TRUE(keys("<AltO>el"));
+    ASSERT_TRUE(waitRow(50, "F10-Menu"));
+    for (int i = 0; i < 44; ++i)
+        ASSERT_TRUE(keys("<Down>"));
+    ASSERT_TRUE(waitRow(2, "Line: 45"));
+    // The key-help line on `rows` and the cursor on the text line that holds "line 45".
+    auto fitted = [&](int rows) {
+        return until([&] {
+            return row(rows).find("F10-Menu") != std::string::npos && pty_->cursorRow() < rows &&
+                   row(pty_->cursorRow()).find("line 45") != std::string::npos;
+        });
+    };
+    pty_->resize({80, 45}); // a 50-row screen no longer fits: 43 rows
+    ASSERT_TRUE(fitted(43));
+    pty_->resize({80, 30}); // no tall screen fits: 25 rows
+    ASSERT_TRUE(fitted(25));
+    ASSERT_TRUE(keys("x"));
+    ASSERT_TRUE(waitRow(pty_->cursorRow(), "xline 45"));
+    ASSERT_TRUE(quitDiscarding());
+    EXPECT_EQ(pty_->exitCode(), 0);
 }
 
 TEST_F(MenuOnPty, OpenZoomAndCloseWindowThroughTheMenu) {

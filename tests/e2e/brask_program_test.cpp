@@ -2,7 +2,8 @@
 // directory (it rewrites its own file at shutdown), started as a user starts it. First and later
 // starts, the status line as the modes change, saving, the quit questions in the VERIFY box,
 // what shutdown stores in the options file and in the program file, run-time errors, a hang-up,
-// a terminal that is too small, damaged options files and a program file without its marker.
+// a terminal that is too small or cannot place the cursor (one line, exit code 1, nothing drawn or
+// touched), damaged options files and a program file without its marker.
 #include "brask_e2e_support.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,22 @@ TEST_F(BraskOnPty, TooSmallTerminal) {
     ASSERT_TRUE(pty.waitForExit());
     EXPECT_EQ(pty.exitCode(), 1);
     EXPECT_TRUE(pty.contains("it needs at least 80 columns")) << pty.report();
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "BRASK.CNF"));
+}
+
+TEST_F(BraskOnPty, ATerminalThatCannotPlaceTheCursorIsRefusedWithOneLine) {
+    ASSERT_TRUE(writeFileBytes(dir_ / "keep.txt", "kept\n"));
+    PtySession pty;
+    PtyOptions options;
+    options.argv = {program().string(), "keep.txt"};
+    options.workDir = dir_.path();
+    options.env = {{"TERM", "dumb"}};
+    ASSERT_TRUE(pty.start(options));
+    ASSERT_TRUE(pty.waitForExit());
+    EXPECT_EQ(pty.exitCode(), 1);
+    EXPECT_TRUE(pty.contains("terminal type 'dumb' cannot place the cursor")) << pty.report();
+    EXPECT_EQ(pty.transcript().find("\x1b[?1049h"), std::string::npos) << "no screen was started";
+    EXPECT_EQ(readFileBytes(dir_ / "keep.txt"), "kept\n");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "BRASK.CNF"));
 }
 

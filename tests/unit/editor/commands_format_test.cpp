@@ -1,4 +1,5 @@
-// Case of one character, centring, and reformatting a paragraph and the whole text.
+// Case of one character, centring, and reformatting a paragraph and the whole text (also where a
+// join would be undone by the reload of the joined line).
 #include "commands_fixture.h"
 
 namespace brask::test {
@@ -70,6 +71,38 @@ TEST(CommandsReformat, WholeText) {
     Session e("");
     e.type("<^K>g");
     EXPECT_EQ(e.text(), "");
+}
+
+// Words of 6 letters and blanks up to exactly `length` characters, ending in a letter.
+std::string wordsOf(int length) {
+    std::string line;
+    while (static_cast<int>(line.size()) < length)
+        line += line.size() % 7 == 6 ? ' ' : 'w';
+    if (line.back() == ' ') line.back() = 'v';
+    return line;
+}
+
+TEST(CommandsReformat, JoinThatTheLineCopyWouldUndoEnds) {
+    // Joining gives a line longer than the line copy; reloading it splits it again at the
+    // blank before the next line's first word, which undid the join and repeated it for ever.
+    struct Case {
+        const char* name;
+        int margin;
+        std::string text;
+    } cases[] = {
+        {"line led by a blank", 251, wordsOf(249) + "\n wwwwww xwwww  ww ww"},
+        {"word that fits the margin exactly", 254,
+         wordsOf(200) + "\n" + std::string(54, 'x') + " more words here"},
+    };
+    for (const Case& c : cases) {
+        for (const char* keys : {"<^B>", "<^K>g"}) {
+            Session s(c.text);
+            s.ed.SetRightMargin(c.margin);
+            s.type(keys);
+            EXPECT_EQ(s.text(), c.text) << c.name << " " << keys; // nothing fits better
+            EXPECT_TRUE(s.errors.empty()) << c.name;
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Cursor and page moves, word moves, markers and the last position, the number prompts, and
-// mouse clicks on the text and the scroll bar.
+// mouse clicks on the text and the scroll bar; a visit to a line too long to be split keeps it
+// whole.
 #include "commands_fixture.h"
 
 namespace brask::test {
@@ -132,6 +133,18 @@ TEST(CommandsMouse, ClickInTextAndOnScrollArrows) {
     EXPECT_EQ(s.ed.topLine, 21);
     click(40, 1); // outside the window, which gives such clicks up
     EXPECT_EQ(s.ed.lastCommand, CmdMouse);
+}
+
+TEST(CommandsLongLines, VisitKeepsTheBlanksInsideALineThatCannotBeSplit) {
+    // Blanks in columns 254 and 255 close the line copy, but more text follows them. The buffer
+    // has no room for the line break, so the line stays whole.
+    std::string line = std::string(253, 'a') + "  " + "tail of it";
+    Session s(line + "\nnext", 22, static_cast<std::uint16_t>(line.size() + 9));
+    ASSERT_TRUE(s.ed.lineUnsplit);
+    s.type("<Down><Up><End>");
+    EXPECT_EQ(s.text(), line + "\nnext");
+    EXPECT_FALSE(s.ed.OptionsAreOn(efModified));
+    EXPECT_EQ(s.ed.lineText.size(), 255u);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// Typing, word wrap, Enter with auto-indent, the delete commands and tabs, driven by real keys
-// through the editor key table.
+// Typing, word wrap, Enter with auto-indent (and on a full buffer), the delete commands and tabs,
+// driven by real keys through the editor key table.
 #include "commands_fixture.h"
 
 namespace brask::test {
@@ -209,6 +209,36 @@ TEST(CommandsReadOnly, ChangesSuppressedMovesWork) {
     EXPECT_EQ(s.text(), "abc\ndef");
     EXPECT_EQ(s.cursor(), (TextPos{2, 4}));
     EXPECT_TRUE(s.ed.OptionsAreOn(efInsert));
+}
+
+TEST(CommandsEnter, FullBufferCountsTheBytesOfTheSplit) {
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* keys;
+        const char* after; // nullptr: refused with "Edit buffer is full"
+    } cases[] = {
+        // Three blanks dropped for the two bytes of the line end: the text shrinks.
+        {"drops blanks", "abc   def", "<Right><Right><Right><Right><Right><Right><Enter>",
+         "abc\ndef"},
+        // One blank dropped: one byte more than the buffer has.
+        {"one blank", "abc def", "<Right><Right><Right><Right><Enter>", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string before = c.before;
+        // Full: text, Ctrl-Z and the two spare bytes fill the buffer.
+        Session s(before, 22, static_cast<std::uint16_t>(before.size() + 3));
+        s.ed.SetOptions(efInsert);
+        s.type(c.keys);
+        if (c.after != nullptr) {
+            EXPECT_EQ(s.text(), c.after) << c.name;
+            EXPECT_TRUE(s.errors.empty()) << c.name;
+            EXPECT_EQ(s.ed.lineCount, 2) << c.name;
+        } else {
+            EXPECT_EQ(s.text(), before) << c.name;
+            EXPECT_EQ(s.errors, std::vector<ErrorCode>{kErrBufferFull}) << c.name;
+        }
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Reading and writing files on real temporary files: Linux (LF) and DOS (CR LF, Ctrl-Z) round
 // trips, Ctrl-Z inside a file, empty and missing files, the size limit and truncation, open
 // failures with their codes, backups, a failed save that keeps the old file, and the file
-// commands of the key table.
+// commands of the key table, and the file-name prompt that takes no empty answer.
 #include "commands_fixture.h"
 #include "editor/editor_files.h"
 #include "support/scratch_dir.h"
@@ -319,6 +319,22 @@ TEST_F(Files, FileCommandsNeedAFileName) {
     s.type("<F2><^K>s<^K>n<^K>d<F3>");
     EXPECT_TRUE(a.ids.empty());
     EXPECT_FALSE(fs::exists(path("X.ASM")));
+}
+
+TEST(FileNamePrompt, EmptyFileNameIsNoAnswer) {
+    Session s("text");
+    s.ed.defaultExtension = "ASM";
+    std::string typed;
+    s.ed.fileNamePromptHook = [&](std::uint16_t, std::string_view, bool, bool, bool, bool, int,
+                                  std::string_view, std::string& name) {
+        name = typed;
+        return true;
+    };
+    std::string name = "old";
+    EXPECT_FALSE(s.ed.PromptFileName(39009, "File to write to: ", name, true, false));
+    typed = "prog";
+    EXPECT_TRUE(s.ed.PromptFileName(39009, "File to write to: ", name, true, false));
+    EXPECT_EQ(name, "prog.ASM");
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The main menu's items in whole runs of the editor program: New with each answer to its
 // question and with a save that fails, the editor switches acting on the active window and the
-// options record while the menu stays open, the shown values following the active window, and
-// the items whose work is not part of the program yet leaving everything as it was.
+// options record while the menu stays open, the shown values following the active window (Tabs
+// and Make Backups show the record, which their items flip, even after the other window changed
+// it), and the items whose work is not part of the program yet leaving everything as it was.
 #include "shell/menu_loop.h"
 #include "shell_run_fixture.h"
 
@@ -23,6 +24,7 @@ protected:
     bool modified(int n) { return (window(n).options & efModified) || window(n).textChanged; }
     bool on(int n, EditorOptions bit) { return (window(n).options & bit) != 0; }
     std::string fileOf(int n) { return std::filesystem::path(window(n).fileName).filename(); }
+    bool shows(int r, const std::string& text) { return row(r).find(text) != std::string::npos; }
 };
 
 TEST_F(MenuActions, NewWithEachAnswerToItsQuestion) {
@@ -163,6 +165,42 @@ TEST_F(MenuActions, ItemsOfWorkNotBuiltYetLeaveEverythingAsItWas) {
         type({kAltX, ch('n')}); // N for window 1's text
     });
     run({"c.txt"});
+}
+
+TEST_F(MenuActions, TabsAndMakeBackupsShowTheRecordThatTheirItemsFlip) {
+    then([&] { type({kF6}); }); // window 2 becomes the active one
+    then([&] { type({kAltO, ch('e'), ch('t'), ch('b'), kEsc, kEsc, kEsc, kF6, kAltO, ch('e')}); });
+    then([&] {
+        // Window 1 is active again with fixed tabs and backups on; the record holds what
+        // window 2 chose.
+        ASSERT_EQ(app->state.activeWindow, 1);
+        ASSERT_FALSE(on(1, efSmartTabs));
+        ASSERT_TRUE(on(1, efMakeBackups));
+        EXPECT_TRUE(shows(9, " Tabs:        Smart "));
+        EXPECT_TRUE(shows(14, " Make Backups:   No "));
+        EXPECT_FALSE(app->mainMenu->itemDisabled(51)) << "Tab Size follows the active window";
+        EXPECT_TRUE(shows(11, " Word Wrap:      No "));
+        type({ch('t'), ch('b')});
+    });
+    then([&] {
+        // Each choice shows its new value, and window 1 follows it.
+        EXPECT_TRUE(shows(9, " Tabs:        Fixed "));
+        EXPECT_TRUE(shows(14, " Make Backups:  Yes "));
+        EXPECT_FALSE(storedOn(config.smartTabs));
+        EXPECT_TRUE(storedOn(config.makeBackups));
+        EXPECT_FALSE(on(1, efSmartTabs));
+        EXPECT_TRUE(on(1, efMakeBackups));
+        type({ch('t'), ch('b')});
+    });
+    then([&] {
+        EXPECT_TRUE(shows(9, " Tabs:        Smart "));
+        EXPECT_TRUE(shows(14, " Make Backups:   No "));
+        EXPECT_TRUE(on(1, efSmartTabs));
+        EXPECT_FALSE(on(1, efMakeBackups));
+        EXPECT_TRUE(app->mainMenu->itemDisabled(51));
+        type({kEsc, kEsc, kEsc, kAltX});
+    });
+    run();
 }
 
 class TallMenuActions : public MenuActions {

@@ -1,7 +1,6 @@
 // Whole runs: the first-start rule, the command-line file with the default extension, options
-// files of every shape, the quit questions with one and two windows, what shutdown stores, the
-// next start reopening the last file, a hang-up with unsaved text, and a program file without
-// the settings marker.
+// files of every shape, what shutdown stores, the next start reopening the last file, and a
+// program file without the settings marker.
 #include "shell/shutdown.h"
 #include "shell_run_fixture.h"
 
@@ -97,56 +96,6 @@ TEST_F(StartUp, OptionsFilesOfAnyShapeAreSurvived) {
     }
 }
 
-TEST_F(StartUp, QuitAsksForTheModifiedText) {
-    laterStart();
-    then([&] {
-        typeText("abc");
-        type({kAltX});
-    });
-    then([&] {
-        EXPECT_NE(row(12).find(" File t.txt Modified, Save (Y/N) ? [Y]"), std::string::npos);
-        type({kEsc});
-    });
-    then([&] {
-        EXPECT_FALSE(app->state.quitRequested) << "Esc cancels the quit";
-        type({kAltX, ch('n')});
-    });
-    run({"t.txt"});
-    EXPECT_FALSE(exists("t.txt")) << "N discards";
-    EXPECT_EQ(file("BRASK.CNF").size(), kConfigRecordSize);
-
-    next = 0;
-    steps.clear();
-    then([&] {
-        typeText("abc");
-        type({kAltX, ch('y')});
-    });
-    run({"t.txt"});
-    EXPECT_EQ(file("t.txt"), "abc") << "Y saves";
-}
-
-TEST_F(StartUp, TwoModifiedWindowsAskTwiceAndEscAtTheSecondCancels) {
-    laterStart();
-    then([&] {
-        typeText("one");
-        type({kF6});
-        typeText("two ");
-        type({kAltX});
-    });
-    then([&] { type({ch('y')}); }); // the active window 2 first: saved
-    then([&] {
-        EXPECT_NE(row(12).find("Modified"), std::string::npos) << "the second question";
-        type({kEsc});
-    });
-    then([&] {
-        EXPECT_FALSE(app->state.quitRequested);
-        EXPECT_EQ(app->state.windowCount, 2);
-        type({kAltX, ch('n'), ch('n')});
-    });
-    run({"w.txt"});
-    EXPECT_EQ(file("w.txt"), "two") << "window 2's save stands; window 1 was discarded";
-}
-
 TEST_F(StartUp, ShutdownStoresTheLastFileAndTheNextStartReopensIt) {
     laterStart();
     writeFileBytes(dir.path() / "a.txt", "alpha\n");
@@ -175,35 +124,6 @@ TEST_F(StartUp, OptionsOfTheActiveWindowGoIntoTheOptionsFile) {
     ASSERT_EQ(readConfigFile("BRASK.CNF", stored), 0);
     EXPECT_EQ(stored.tabSize, 9);
     EXPECT_EQ(stored.wordWrap, 1);
-}
-
-TEST_F(StartUp, HangupKeepsUnsavedTextInARecoveryFile) {
-    laterStart();
-    writeFileBytes(dir.path() / "h.txt", "original\n");
-    writeFileBytes(dir.path() / "h.txt.save", "an older copy\n");
-    then([&] { typeText("typed "); }); // then the script ends: the terminal hangs up
-    RunResult result = run({"h.txt"});
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(file("h.txt"), "original\n") << "the file itself is never touched";
-    EXPECT_EQ(file("h.txt.save"), "an older copy\n");
-    ASSERT_EQ(result.recoveryFiles.size(), 1u);
-    EXPECT_EQ(result.recoveryFiles[0], (dir.path() / "h.txt.save.1").string());
-    EXPECT_EQ(file("h.txt.save.1"), "typed original\n");
-}
-
-TEST_F(StartUp, HangupAtTheSaveQuestionKeepsTheTextToo) {
-    laterStart();
-    then([&] {
-        typeText("two windows ");
-        type({kF6});
-        typeText("second ");
-        type({kAltX});
-    }); // the terminal goes away while the VERIFY box waits
-    RunResult result = run({"q.txt"});
-    EXPECT_FALSE(exists("q.txt"));
-    ASSERT_EQ(result.recoveryFiles.size(), 2u) << "one copy per modified window";
-    EXPECT_EQ(file("q.txt.save"), "two windows");
-    EXPECT_EQ(file("q.txt.save.1"), "second");
 }
 
 TEST_F(StartUp, ProgramFileWithoutTheMarkerIsLeftAlone) {
@@ -263,14 +183,6 @@ TEST_F(StartUp, ADirectoryOnTheCommandLineIsReportedAndNothingIsLost) {
     RunResult result = run({"sub.d"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "sub.d"));
-}
-
-TEST(RecoveryName, TakesTheFirstFreeName) {
-    WorkDir dir;
-    EXPECT_EQ(recoveryName("f"), "f.save");
-    writeFileBytes("f.save", "");
-    writeFileBytes("f.save.1", "");
-    EXPECT_EQ(recoveryName("f"), "f.save.2");
 }
 
 } // namespace

@@ -57,7 +57,7 @@ std::string randomText(Random& r, int characters, int lineEvery) {
     return text;
 }
 
-TEST(AuditRandom, SessionsKeepTheBufferConsistent) {
+TEST(RandomSessions, SessionsKeepTheBufferConsistent) {
     const char* keys[] = {"a",       "b",       " ",       "<Enter>",  "<BkSp>", "<Del>",  "<^T>",
                           "<^Y>",    "<Tab>",   "<Left>",  "<Right>",  "<Up>",   "<Down>", "<PgUp>",
                           "<PgDn>",  "<^B>",    "<^K>g",   "<^Q>y",    "<^N>",   "<Home>", "<End>",
@@ -97,7 +97,7 @@ std::string withoutBlanks(const std::string& text) {
     return kept;
 }
 
-TEST(AuditRandom, ReformatKeepsEveryCharacterAndEnds) {
+TEST(RandomSessions, ReformatKeepsEveryCharacterAndEnds) {
     Random r{99};
     for (int round = 0; round < 500; ++round) {
         std::string text =

@@ -1,10 +1,11 @@
-// Recovery copies where the file's own directory takes no new file (here: it went away while
-// the text was edited): the hang-up and the run-time error both put the copy in the home
-// directory instead, so that the typing is not lost.
+// Recovery copies of unsaved text: a hang-up keeps each modified window's text under the first
+// free recovery name beside its file, also while the save question waits; where the file's own
+// directory takes no new file (here: it went away while the text was edited), the hang-up and the
+// run-time error both put the copy in the home directory instead, so that the typing is not lost.
 #include "shell/exit_handler.h"
 #include "shell/shutdown.h"
 #include "shell_run_fixture.h"
-#include "support/scratch_dir.h"
+#include "support/scratch_home.h"
 
 #include <gtest/gtest.h>
 
@@ -13,27 +14,43 @@
 namespace brask {
 namespace {
 
-// HOME pointed at a fresh directory for the test.
-class HomeDir {
-public:
-    HomeDir() {
-        const char* old = std::getenv("HOME");
-        hadOld_ = old != nullptr;
-        if (hadOld_) old_ = old;
-        ::setenv("HOME", scratch_.path().c_str(), 1);
-    }
-    ~HomeDir() { hadOld_ ? ::setenv("HOME", old_.c_str(), 1) : ::unsetenv("HOME"); }
-    const std::filesystem::path& path() const { return scratch_.path(); }
-
-private:
-    ScratchDir scratch_;
-    std::string old_;
-    bool hadOld_ = false;
+class Recovery : public ShellRun {
+protected:
+    void laterStart() { block.firstStartState = kFirstStartDone; }
 };
+
+TEST_F(Recovery, HangupKeepsUnsavedTextInARecoveryFile) {
+    laterStart();
+    writeFileBytes(dir.path() / "h.txt", "original\n");
+    writeFileBytes(dir.path() / "h.txt.save", "an older copy\n");
+    then([&] { typeText("typed "); }); // then the script ends: the terminal hangs up
+    RunResult result = run({"h.txt"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(file("h.txt"), "original\n") << "the file itself is never touched";
+    EXPECT_EQ(file("h.txt.save"), "an older copy\n");
+    ASSERT_EQ(result.recoveryFiles.size(), 1u);
+    EXPECT_EQ(result.recoveryFiles[0], (dir.path() / "h.txt.save.1").string());
+    EXPECT_EQ(file("h.txt.save.1"), "typed original\n");
+}
+
+TEST_F(Recovery, HangupAtTheSaveQuestionKeepsTheTextToo) {
+    laterStart();
+    then([&] {
+        typeText("two windows ");
+        type({kF6});
+        typeText("second ");
+        type({kAltX});
+    }); // the terminal goes away while the VERIFY box waits
+    RunResult result = run({"q.txt"});
+    EXPECT_FALSE(exists("q.txt"));
+    ASSERT_EQ(result.recoveryFiles.size(), 2u) << "one copy per modified window";
+    EXPECT_EQ(file("q.txt.save"), "two windows");
+    EXPECT_EQ(file("q.txt.save.1"), "second");
+}
 
 class RecoveryAtHome : public ShellRun {
 protected:
-    HomeDir home;
+    ScratchHome home;
 };
 
 TEST_F(RecoveryAtHome, HangupWithTheFilesDirectoryGone) {
@@ -51,7 +68,7 @@ TEST_F(RecoveryAtHome, HangupWithTheFilesDirectoryGone) {
 
 class EmergencyAtHome : public ShellContext {
 protected:
-    HomeDir home;
+    ScratchHome home;
 };
 
 TEST_F(EmergencyAtHome, RunTimeErrorWithTheFilesDirectoryGone) {
@@ -88,10 +105,18 @@ TEST_F(EmergencyAtHome, RunTimeErrorWhileAReformatHasLinesParked) {
 }
 
 TEST(HomeRecoveryBase, TheNamePartInTheHomeDirectory) {
-    HomeDir home;
+    ScratchHome home;
     EXPECT_EQ(homeRecoveryBase("/x/y/z.txt"), (home.path() / "z.txt").string());
     ::unsetenv("HOME");
     EXPECT_EQ(homeRecoveryBase("/x/y/z.txt"), "");
+}
+
+TEST(RecoveryName, TakesTheFirstFreeName) {
+    WorkDir dir;
+    EXPECT_EQ(recoveryName("f"), "f.save");
+    writeFileBytes("f.save", "");
+    writeFileBytes("f.save.1", "");
+    EXPECT_EQ(recoveryName("f"), "f.save.2");
 }
 
 } // namespace

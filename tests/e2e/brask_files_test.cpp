@@ -14,7 +14,7 @@ namespace {
 
 #ifdef BRASK_PROGRAM_PATH
 
-class QaFiles : public BraskProgramTest {
+class FilesOnPty : public BraskProgramTest {
 protected:
     void SetUp() override {
         BraskProgramTest::SetUp();
@@ -53,7 +53,7 @@ protected:
 };
 
 // Saved without an edit, and saved after typing one letter in front of line 1.
-TEST_F(QaFiles, SavingKeepsEveryByteNotEdited) {
+TEST_F(FilesOnPty, SavingKeepsEveryByteNotEdited) {
     struct Case {
         const char* what;
         std::string bytes;
@@ -86,7 +86,7 @@ TEST_F(QaFiles, SavingKeepsEveryByteNotEdited) {
     }
 }
 
-TEST_F(QaFiles, SavingWritesThroughASymbolicLinkAndKeepsAHardLink) {
+TEST_F(FilesOnPty, SavingWritesThroughASymbolicLinkAndKeepsAHardLink) {
     std::filesystem::create_directory(dir_ / "real");
     ASSERT_TRUE(writeFileBytes(dir_ / "real" / "target.txt", "target\n"));
     std::filesystem::create_symlink("real/target.txt", dir_ / "link.txt");
@@ -114,7 +114,7 @@ TEST_F(QaFiles, SavingWritesThroughASymbolicLinkAndKeepsAHardLink) {
 
 // A path of more than 79 characters: Ctrl-K N offers it whole, so Enter saves where the text came
 // from, and Ctrl-K D with the offered name keeps editing the same file.
-TEST_F(QaFiles, ALongNameIsOfferedWhole) {
+TEST_F(FilesOnPty, ALongNameIsOfferedWhole) {
     std::string deep = std::string(40, 'a') + "/" + std::string(45, 'b') + "/" + "deep.txt";
     std::filesystem::create_directories((dir_ / deep).parent_path());
     ASSERT_TRUE(writeFileBytes(dir_ / deep, "deep\n"));
