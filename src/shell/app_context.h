@@ -5,14 +5,15 @@
 
 #include "config/config_record.h"
 #include "config/exe_config_block.h"
-#include "ui/command_processor.h"
-#include "ui/key_table.h"
 #include "editor/text_editor.h"
 #include "screen/screen.h"
 #include "shell/menu_engine.h"
 #include "shell/menu_loop.h"
 #include "shell/menu_main.h"
 #include "shell/shell_state.h"
+#include "tools/error_list.h"
+#include "ui/command_processor.h"
+#include "ui/key_table.h"
 #include "widgets/entry_field.h"
 
 #include <cstdint>
@@ -60,9 +61,9 @@ struct AppContext {
     std::unique_ptr<TextEditor> windows[2];
     bool zoomed = false;
 
-    // Pending jump of the error list (tool runner); consumed by the next edit-loop pass.
-    bool gotoLinePending = false;
-    int gotoLineTarget = 0;
+    // The error rows of the last compile, the current error and the pending jump to its line
+    // (consumed by the next edit-loop pass).
+    ErrorList errors;
 
     // The terminal went away: modified texts were written to recovery files and the program
     // winds down without asking anything.

@@ -5,22 +5,17 @@
 
 #include "platform/path.h"
 #include "shell/editor_windows.h"
+#include "shell/error_commands.h"
 #include "shell/menu_lines.h"
 #include "shell/prompts.h"
 #include "shell/shutdown.h"
 #include "shell/status_line.h"
 
-#include <initializer_list>
 #include <optional>
 
 namespace brask {
 
 namespace {
-
-void stuff(AppContext& app, std::initializer_list<KeyWord> keys) {
-    for (KeyWord key : keys)
-        app.screen.pushKey(key); // a key that does not fit is dropped
-}
 
 void openMenu(AppContext& app, const MenuRequest& request) {
     if (app.menuLoop) runMenu(*app.menuLoop, request.preselect, request.pressEnter);
@@ -91,7 +86,7 @@ bool dispatchWindowCommand(AppContext& app, Command command) {
         closeSecondWindow(app);
         break;
     case CmdShowErrorMessage:
-        app.gotoLinePending = false;
+        showCurrentError(app);
         break;
     case CmdEditorHelp:
     case CmdLastFile:
@@ -178,10 +173,7 @@ void runEditLoop(AppContext& app) {
         drawPass(app, active);
         applyMouseSwitch(app);
         if (app.state.loadPending) loadPendingFile(app, active);
-        if (app.gotoLinePending) {
-            active.GotoPosition(app.gotoLineTarget, active.column);
-            stuff(app, {kKeyAltEquals});
-        }
+        takePendingErrorJump(app, active);
         active.Process();
         if (app.screen.hungUp()) {
             // Nobody is left to answer: modified texts go to recovery files, nothing is asked.

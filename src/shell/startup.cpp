@@ -7,6 +7,7 @@
 #include "shell/app_context.h"
 #include "shell/edit_loop.h"
 #include "shell/editor_windows.h"
+#include "shell/error_commands.h"
 #include "shell/exit_handler.h"
 #include "shell/shell_menu_actions.h"
 #include "shell/shutdown.h"
@@ -84,6 +85,7 @@ std::unique_ptr<MenuLoop> makeMenuLoop(AppContext& app) {
                      {}});
     addBasicMenuActions(*loop, app.config.extendedLines);
     addShellMenuActions(app, *loop);
+    addErrorMenuActions(app, *loop);
     return loop;
 }
 
@@ -161,7 +163,7 @@ RunResult runBrask(const RunSetup& setup) {
     bool firstStart = chooseStartFile(app);
     if (!setUpScreenAndWindow(app, firstStart, result)) return result;
     // The pick list is read here once it exists; the last file is its first entry.
-    app.gotoLinePending = false;
+    app.errors.gotoLinePending = false;
     // Macros are loaded and the help viewer set up here once they exist.
     if (setup.beforeLoop) {
         screen.flush();

@@ -129,4 +129,15 @@ void requestErrorJump(ErrorList& list, const ConfigRecord& config) {
     list.gotoLineTarget = line;
 }
 
+void beginCompileCapture(ErrorList& list, int activeWindow) {
+    list.gotoLinePending = false;
+    list.compiledWindow = activeWindow;
+    clearCaptureArea(list);
+}
+
+void finishCompileCapture(ErrorList& list, const ConfigRecord& config) {
+    parseCapturedOutput(list, config);
+    requestErrorJump(list, config);
+}
+
 } // namespace brask

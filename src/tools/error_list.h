@@ -58,7 +58,14 @@ void parseCapturedOutput(ErrorList& list, const ConfigRecord& config);
 // five digits are kept: the first five forwards, the last five backwards.
 int errorLineNumber(const ErrorList& list, const ConfigRecord& config);
 
-// After a compile: when the current entry names a line, request the jump to it.
+// When the current entry names a line (above 0), request the jump to it.
 void requestErrorJump(ErrorList& list, const ConfigRecord& config);
+
+// The compile's two steps around the tool run. Before: no jump pending, the active window becomes
+// the compiled window, the capture is cleared. After the caller stored the tool's screen rows
+// (storeCapturedRow): the rows are reduced to the errors and the jump to the current error's line
+// is requested. currentError is kept, so a compile with fewer errors than it does not jump.
+void beginCompileCapture(ErrorList& list, int activeWindow);
+void finishCompileCapture(ErrorList& list, const ConfigRecord& config);
 
 } // namespace brask

@@ -135,11 +135,11 @@ TEST_F(MenuActions, SwitchesActOnTheActiveWindowWhileTheMenuStaysOpen) {
 }
 
 // Choosing an item of work the program does not have yet (loading, picking, directories, tools,
-// errors, setup dialogs, macros) changes nothing: no text, window, file or request moves.
+// setup dialogs, macros) changes nothing: no text, window, file or request moves.
 TEST_F(MenuActions, ItemsOfWorkNotBuiltYetLeaveEverythingAsItWas) {
-    const std::uint32_t notBuilt[] = {205, 4,   38, 5,  7,  8,  206, 13,  25, 207, 18,
-                                      65,  208, 31, 70, 71, 72, 73,  54,  60, 209, 23,
-                                      24,  210, 28, 29, 30, 51, 58,  211, 35, 36,  37};
+    const std::uint32_t notBuilt[] = {205, 4,  38,  5,  7,  8,   206, 13, 25, 207,
+                                      18,  65, 208, 31, 70, 71,  72,  73, 54, 210,
+                                      28,  29, 30,  51, 58, 211, 35,  36, 37};
     then([&] {
         typeText("text");
         type({kF6});
@@ -154,7 +154,7 @@ TEST_F(MenuActions, ItemsOfWorkNotBuiltYetLeaveEverythingAsItWas) {
             EXPECT_FALSE(app->state.leaveEditLoop);
             EXPECT_FALSE(app->state.quitRequested);
             EXPECT_FALSE(app->state.loadPending);
-            EXPECT_FALSE(app->gotoLinePending);
+            EXPECT_FALSE(app->errors.gotoLinePending);
             EXPECT_EQ(app->state.windowCount, 2);
             EXPECT_EQ(app->state.activeWindow, 2);
             EXPECT_TRUE(modified(1));
