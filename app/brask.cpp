@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     setup.terminal = terminal.get();
     setup.config = &brask::liveConfigRecord();
     setup.block = &brask::liveExeConfigBlock();
-    setup.programName = brask::runningProgramName();
+    setup.programFile = brask::runningProgramFile();
     for (int i = 1; i < argc; ++i)
         setup.arguments.emplace_back(argv[i]);
 #ifdef BRASK_TEST_FAULTS

@@ -1,6 +1,8 @@
 // The options record: defaults, options files, and the editor settings of a window.
 #include "config/config_record.h"
 
+#include "config/home_directory.h"
+
 #include "platform/dos_error.h"
 #include "platform/file_ops.h"
 #include "platform/path.h"
@@ -58,20 +60,39 @@ int writeConfigFile(const std::string& path, const ConfigRecord& record) {
     return safeSave(path, configRecordBytes(record));
 }
 
+namespace {
+
+bool holdsDirectory(std::string_view name) {
+    return name.find('/') != std::string_view::npos;
+}
+
+} // namespace
+
 bool loadConfigAtStart(ConfigRecord& record) {
     std::string name(record.configFileName.view());
     if (name.empty()) return false;
-    return readConfigFile(name, record) == dosOk;
+    // A project may keep its own options file in the directory it is worked in; without one
+    // there, the file in the home directory counts. A name with a directory is read as it stands.
+    int result = readConfigFile(name, record);
+    if (result == dosOk) return true;
+    if (holdsDirectory(name) || (result != dosFileNotFound && result != dosPathNotFound))
+        return false;
+    std::string home = homeDirectoryFor(record);
+    if (home.empty()) return false;
+    return readConfigFile(joinPath(home, name), record) == dosOk;
 }
 
 std::string shutdownConfigPath(const ConfigRecord& record) {
     std::string_view name = record.configFileName.view();
-    if (name.find('/') != std::string_view::npos) return std::string(name);
-    return joinPath(record.homeDir.view(), name);
+    if (holdsDirectory(name)) return std::string(name);
+    return homeFileFor(record, name);
 }
 
 int saveConfigAtShutdown(const ConfigRecord& record) {
     if (record.configFileName.empty()) return dosFileNotFound;
+    if (!holdsDirectory(record.configFileName.view())) {
+        if (int error = prepareHomeDirectoryFor(record)) return error;
+    }
     // An options file found at start-up under another case (brask.cnf for BRASK.CNF) is the one
     // written back, so that no second file appears beside it.
     std::string path = shutdownConfigPath(record);

@@ -92,18 +92,20 @@ int readConfigFile(const std::string& path, ConfigRecord& record);
 // write leaves the old file whole. Returns 0 or a DOS error number.
 int writeConfigFile(const std::string& path, const ConfigRecord& record);
 
-// Start-up: when `configFileName` names an existing regular file (relative names against the
-// current directory), the record is replaced by its content. Otherwise, or on any read failure,
-// the record keeps its values. Returns whether the file was read.
+// Start-up: the record is replaced by the content of the options file `configFileName`. A name
+// without a directory is looked for in the current directory first, then in the home directory
+// (homeDirectoryFor); a name with a directory is read as it stands. When no such file exists, or
+// on any read failure, the record keeps its values. Returns whether a file was read.
 bool loadConfigAtStart(ConfigRecord& record);
 
-// The file the record is written to at shutdown: `homeDir` joined with `configFileName`. A
-// `configFileName` that holds a directory of its own (typed with a path when the options were
-// written) is used as it stands, so the shutdown write lands in the file that start-up reads.
+// The file the record is written to at shutdown: the home directory (homeDirectoryFor: `homeDir`,
+// or the per-user directory when it is empty) joined with `configFileName`. A `configFileName`
+// that holds a directory of its own (typed with a path when the options were written) is used as
+// it stands, so the shutdown write lands in the file that start-up reads.
 std::string shutdownConfigPath(const ConfigRecord& record);
 
-// Shutdown: writes the record to shutdownConfigPath. Failures are silent (the result is for
-// tests and logs only).
+// Shutdown: writes the record to shutdownConfigPath, making the per-user directory first when
+// that is where it goes. Failures are silent (the result is for tests and logs only).
 int saveConfigAtShutdown(const ConfigRecord& record);
 
 // The editor options of one window as the record knows them. The shell maps these to and from

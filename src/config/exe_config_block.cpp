@@ -3,9 +3,15 @@
 #include "config/exe_config_block.h"
 
 #include "config/exe_block_file.h"
+#include "config/home_directory.h"
+#include "platform/dos_error.h"
+#include "platform/file_ops.h"
 #include "platform/path.h"
+#include "platform/safe_save.h"
 
 #include <climits>
+#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace brask {
@@ -55,18 +61,15 @@ constexpr ExeConfigBlock deliveredBlock() {
 // dropping or folding it.
 [[gnu::used]] constinit ExeConfigBlock exeConfigBlock = deliveredBlock();
 
-constexpr std::string_view kDeliveredProgramName = "brask";
-
-std::string readProgramName() {
+std::string readProgramFile() {
     char buf[PATH_MAX];
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return std::string(kDeliveredProgramName);
+    if (n <= 0) return {};
     std::string_view path(buf, static_cast<std::size_t>(n));
     // A program file replaced while it runs is shown with this suffix.
     constexpr std::string_view deleted = " (deleted)";
     if (path.ends_with(deleted)) path.remove_suffix(deleted.size());
-    std::string name(fileNamePart(path));
-    return name.empty() ? std::string(kDeliveredProgramName) : name;
+    return std::string(path);
 }
 
 // The program file's block is replaced only when the bytes at the marker really are a block:
@@ -90,13 +93,37 @@ ExeConfigBlock& liveExeConfigBlock() {
     return exeConfigBlock;
 }
 
-const std::string& runningProgramName() {
-    static const std::string name = readProgramName();
-    return name;
+const std::string& runningProgramFile() {
+    static const std::string file = readProgramFile();
+    return file;
 }
 
-std::string programFilePath(const ExeConfigBlock& block, std::string_view programName) {
-    return joinPath(block.savedHomeDir.view(), programName);
+std::string perUserBlockFile() {
+    std::string dir = perUserDirectory();
+    if (dir.empty()) return {};
+    return joinPath(dir, kPerUserBlockFileName);
+}
+
+bool blockKeptPerUser(const std::string& programFile) {
+    struct stat st;
+    if (programFile.empty() || ::stat(programFile.c_str(), &st) != 0) return false;
+    if ((st.st_mode & 0222) == 0) return true;
+    // The new file is renamed over the old one, so its directory must take a new name too.
+    std::string_view part = directoryPart(programFile);
+    std::string dir(part.empty() ? std::string_view(".") : part);
+    return ::access(programFile.c_str(), W_OK) != 0 || ::access(dir.c_str(), W_OK | X_OK) != 0;
+}
+
+bool blockFromBytes(std::string_view bytes, ExeConfigBlock& block) {
+    if (bytes.size() != sizeof(ExeConfigBlock)) return false;
+    ExeConfigBlock stored;
+    std::memcpy(&stored, bytes.data(), sizeof stored);
+    if (std::memcmp(&stored.blockMarker, &block.blockMarker, sizeof stored.blockMarker) != 0)
+        return false;
+    if (std::memcmp(&stored.colourMarker, &block.colourMarker, sizeof stored.colourMarker) != 0)
+        return false;
+    block = stored;
+    return true;
 }
 
 void copyElementColoursToWidgets(ExeConfigBlock& block, bool colourScreen) {
@@ -116,13 +143,41 @@ bool rememberLastFile(ExeConfigBlock& block, std::string_view name) {
     return block.lastFileName.setWhole(name);
 }
 
+namespace {
+
+// The block of a user who may not write the program file. At start-up a whole stored block
+// replaces the one in memory and its names are taken over; true when that happened. At shutdown
+// the block is written there; true when it was.
+bool readPerUserBlock(ConfigRecord& record, ExeConfigBlock& block) {
+    std::string file = perUserBlockFile();
+    std::string bytes;
+    std::int64_t size = 0;
+    if (file.empty() || readFileBytes(file, bytes, size, sizeof(ExeConfigBlock) + 1) != dosOk)
+        return false;
+    if (!blockFromBytes(bytes, block)) return false;
+    takeOverNames(block, record);
+    return true;
+}
+
+int writePerUserBlock(const ConfigRecord& record, ExeConfigBlock& block) {
+    block.savedConfigFileName.setWhole(record.configFileName.view());
+    block.savedHomeDir.setWhole(record.homeDir.view());
+    if (int error = makePerUserDirectory()) return error;
+    return safeSave(perUserBlockFile(),
+                    std::string_view(reinterpret_cast<const char*>(&block), sizeof block));
+}
+
+} // namespace
+
 int syncConfigBlock(bool atStart, ConfigRecord& record, ExeConfigBlock& block,
-                    std::string_view programName) {
+                    const std::string& programFile) {
+    if (blockKeptPerUser(programFile)) {
+        if (!atStart) return writePerUserBlock(record, block);
+        if (readPerUserBlock(record, block)) return dosOk;
+    }
     constexpr std::uint16_t kSearchBuffer = 4096;
     ExeBlockFile file;
-    if (int error =
-            file.open(programFilePath(block, programName), BlockFileTime::system, kSearchBuffer))
-        return error;
+    if (int error = file.open(programFile, BlockFileTime::system, kSearchBuffer)) return error;
     if (file.findMarker(&block.blockMarker, sizeof block.blockMarker, 0)) {
         if (atStart) {
             takeOverNames(block, record);
@@ -137,7 +192,7 @@ int syncConfigBlock(bool atStart, ConfigRecord& record, ExeConfigBlock& block,
 }
 
 int syncConfigBlock(bool atStart) {
-    return syncConfigBlock(atStart, liveConfigRecord(), liveExeConfigBlock(), runningProgramName());
+    return syncConfigBlock(atStart, liveConfigRecord(), liveExeConfigBlock(), runningProgramFile());
 }
 
 } // namespace brask

@@ -58,11 +58,22 @@ inline constexpr std::uint8_t kFirstStartDone = 2;
 // The block of this program, as stored in its file. There is exactly one.
 ExeConfigBlock& liveExeConfigBlock();
 
-// The file name of the running program ("brask" as delivered), taken once from the system.
-const std::string& runningProgramName();
+// The program file: the running executable as the system names it (/proc/self/exe), wherever
+// the program was started from. Empty when the system does not say.
+const std::string& runningProgramFile();
 
-// The program file as it is looked for: savedHomeDir joined with the program's own file name.
-std::string programFilePath(const ExeConfigBlock& block, std::string_view programName);
+// The file that keeps the block for one user when the program file is not theirs to write (a
+// shared install): BRASK.SET in the per-user directory.
+inline constexpr std::string_view kPerUserBlockFileName = "BRASK.SET";
+std::string perUserBlockFile();
+
+// True when the program file exists but this user may not replace it (the file or its directory
+// is not writable, or the file has no write permission bit at all): the block is then kept in
+// perUserBlockFile. A missing program file stores nothing anywhere.
+bool blockKeptPerUser(const std::string& programFile);
+
+// A stored block is taken only when it is exactly one block with both of its labels in place.
+bool blockFromBytes(std::string_view bytes, ExeConfigBlock& block);
 
 // Start-up: the colour entries of widget pairs 0 and 2 take the effective attributes (colour or
 // monochrome, as the screen is) of element pairs 0 and 1.
@@ -82,10 +93,12 @@ bool rememberLastFile(ExeConfigBlock& block, std::string_view name);
 // atStart: when the program file holds the block, configFileName and homeDir of the record are
 // taken from savedConfigFileName and savedHomeDir (a value too long for the record is not taken
 // over, since a cut path names another file). At shutdown: the record's two names go into the
-// block and the whole block replaces the one in the program file. Every failure is silent; the
-// result (0 or the status of the block file) is for tests only.
+// block and the whole block replaces the one in the program file. When the user may not write
+// the program file, the per-user block file stands in for it: read at start-up in place of the
+// block in memory when it holds a whole block, written at shutdown with the safe save. Every
+// failure is silent; the result (0, a DOS error or the status of the block file) is for tests.
 int syncConfigBlock(bool atStart, ConfigRecord& record, ExeConfigBlock& block,
-                    std::string_view programName);
+                    const std::string& programFile);
 int syncConfigBlock(bool atStart);
 
 } // namespace brask

@@ -37,8 +37,8 @@ struct AppContext {
     ExeConfigBlock& block;
     ShellState state;
 
-    // The program's file name, for the settings block in the program file.
-    std::string programName;
+    // The program file (its path), for the settings block in it.
+    std::string programFile;
     // The command-line parameters after the program name.
     std::vector<std::string> arguments;
     // The file of the active window as the shell keeps it (a whole path; the settings block

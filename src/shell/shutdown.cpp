@@ -59,7 +59,7 @@ void shutDown(AppContext& app) {
     // A name too long for the block's field is not stored: the next start opens the old one
     // rather than a cut path.
     rememberLastFile(app.block, app.lastFileName);
-    syncConfigBlock(false, app.config, app.block, app.programName);
+    syncConfigBlock(false, app.config, app.block, app.programFile);
     saveConfigAtShutdown(app.config);
     // The pick list is written here once it exists.
     app.mainMenu.reset();

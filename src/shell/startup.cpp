@@ -145,7 +145,7 @@ RunResult runBrask(const RunSetup& setup) {
     RunResult result;
     Screen screen(*setup.terminal, setup.time ? *setup.time : systemTime());
     AppContext app(screen, *setup.config, *setup.block);
-    app.programName = setup.programName;
+    app.programFile = setup.programFile;
     app.arguments = setup.arguments;
     if (!screen.detectScreen()) {
         ScreenSize size = setup.terminal->size();
@@ -158,7 +158,7 @@ RunResult runBrask(const RunSetup& setup) {
     if (!initSubsystems(app)) return result; // no menu: the program ends without a word
     ExitHandlerScope exitScope(app);
     // The clock's place on row 1 is set here once it exists.
-    syncConfigBlock(true, app.config, app.block, app.programName);
+    syncConfigBlock(true, app.config, app.block, app.programFile);
     copyElementColoursToWidgets(app.block, screen.colourInUse());
     bool firstStart = chooseStartFile(app);
     if (!setUpScreenAndWindow(app, firstStart, result)) return result;

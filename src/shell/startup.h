@@ -21,7 +21,7 @@ struct RunSetup {
     TimeSource* time = nullptr; // the system clock when null
     ConfigRecord* config = nullptr;
     ExeConfigBlock* block = nullptr;
-    std::string programName;            // the program file's own name, for the settings block
+    std::string programFile;            // the program file (its path), for the settings block
     std::vector<std::string> arguments; // the command-line parameters
     // Called once the first screen is complete, before the outer loop (fault injection, tests).
     std::function<void(AppContext&)> beforeLoop;

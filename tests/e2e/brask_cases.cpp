@@ -6,11 +6,13 @@
 #include "screen/screen.h"
 #include "shell/startup.h"
 #include "support/case_runner.h"
+#include "support/scratch_home.h"
 
 namespace brask {
 
 // Usable by other case groups that run the whole editor program.
 int runEditorCase(CaseSession& session) {
+    ScratchHome home; // the options file written at shutdown goes here
     ManualTime time;
     ConfigRecord config{};
     ExeConfigBlock block = liveExeConfigBlock();
@@ -20,7 +22,7 @@ int runEditorCase(CaseSession& session) {
     setup.time = &time;
     setup.config = &config;
     setup.block = &block;
-    setup.programName = "brask-case-program"; // no program file: nothing is stored in one
+    setup.programFile = "brask-case-program"; // no program file: nothing is stored in one
     setup.arguments = {session.startFile.filename().string()};
     return runBrask(setup).exitCode;
 }

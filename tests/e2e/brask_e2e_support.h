@@ -1,6 +1,7 @@
 // The editor program itself on a pseudo-terminal, as the end-to-end tests start it: a fresh copy
-// of the built program in a scratch directory (it rewrites its own file at shutdown), started
-// there as a user starts it and waited for until its first complete screen is drawn.
+// of the built program in a directory of its own (it rewrites its own file at shutdown), started
+// from a scratch work directory, which is also HOME, as a user starts it, and waited for until its
+// first complete screen is drawn.
 #pragma once
 
 #include "support/pty_session.h"
@@ -27,13 +28,16 @@ inline std::filesystem::path copyProgramInto(const std::filesystem::path& dir) {
     return program;
 }
 
-// A test with its own copy of the program in its scratch directory, started on demand.
+// A test with its own copy of the program in its own directory, started on demand.
 class BraskProgramTest : public testing::Test {
 protected:
-    void SetUp() override { copyProgramInto(dir_.path()); }
-    std::filesystem::path program() const { return dir_ / "brask"; }
+    void SetUp() override { copyProgramInto(install_.path()); }
+    std::filesystem::path program() const { return install_ / "brask"; }
+    // The per-user directory of the program's runs (HOME is the work directory): the options
+    // file written at shutdown, and the settings block when the program file is not writable.
+    std::filesystem::path userDirectory() const { return dir_ / ".config" / "brask"; }
 
-    // Starts the program (with arguments such as a file name to edit) in the scratch directory
+    // Starts the program (with arguments such as a file name to edit) in the work directory
     // and waits for its first complete screen: the key-help line and the status line.
     testing::AssertionResult
     start(std::vector<std::string> args = {}, ScreenSize size = {80, 25},
@@ -45,6 +49,7 @@ protected:
         options.workDir = dir_.path();
         options.size = size;
         options.env = std::move(env);
+        options.asOrdinaryUser = asOrdinaryUser_;
         if (auto started = pty_->start(options); !started) return started;
         return pty_->waitUntil(
             [&] {
@@ -59,7 +64,9 @@ protected:
         return pty_->waitForExit();
     }
 
-    ScratchDir dir_;
+    ScratchDir dir_;              // the work directory
+    ScratchDir install_;          // where the program file is
+    bool asOrdinaryUser_ = false; // start the program as the tests' ordinary user
     std::unique_ptr<PtySession> pty_;
 };
 

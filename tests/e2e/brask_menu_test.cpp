@@ -307,10 +307,10 @@ constexpr int kBackupsRow = 14, kMouseRow = 15;
 TEST_F(MenuOnPty, EditorOptionsShowTheActiveWindowAndTabSizeFollowsSmartTabs) {
     ASSERT_TRUE(firstStartDone());
     // The options file gives new windows a tab size of 3.
-    std::string record = readFileBytes(dir_ / "BRASK.CNF").value_or("");
+    std::string record = readFileBytes(userDirectory() / "BRASK.CNF").value_or("");
     ASSERT_EQ(record.size(), 683u);
     record[34] = 3;
-    ASSERT_TRUE(writeFileBytes(dir_ / "BRASK.CNF", record));
+    ASSERT_TRUE(writeFileBytes(dir_ / "BRASK.CNF", record)); // the project's own, read first
     ASSERT_TRUE(start({"opts.txt"}));
     auto item = [&](int r) { return cells(r, kOptLeft, kOptRight); };
     auto highlighted = [&](int r) { return attr(r, kOptLeft) == kItemHighlight; };
@@ -366,7 +366,7 @@ TEST_F(MenuOnPty, EditorOptionsShowTheActiveWindowAndTabSizeFollowsSmartTabs) {
         until([&] { return row(1) == menuBarLine().glyphs && cells(2, 35, 39) == "Fixed"; }));
     ASSERT_TRUE(quit());
     // What the window had when the user quit goes into the options file.
-    record = readFileBytes(dir_ / "BRASK.CNF").value_or("");
+    record = readFileBytes(userDirectory() / "BRASK.CNF").value_or("");
     ASSERT_EQ(record.size(), 683u);
     EXPECT_EQ(record[30], 0) << "smart tabs off";
     EXPECT_EQ(record[31], 0) << "backups off";

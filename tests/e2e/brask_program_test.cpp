@@ -5,6 +5,7 @@
 // a terminal that is too small or cannot place the cursor (one line, exit code 1, nothing drawn or
 // touched), damaged options files and a program file without its marker.
 #include "brask_e2e_support.h"
+#include "support/ordinary_user.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,9 @@ TEST_F(BraskOnPty, FirstStartThenLaterStartsWithTheStatusLineFollowing) {
     ASSERT_TRUE(pty_->waitForExit());
     EXPECT_EQ(pty_->exitCode(), 0);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "NONAME")) << "N discards";
-    EXPECT_EQ(std::filesystem::file_size(dir_ / "BRASK.CNF"), 683u);
+    EXPECT_EQ(std::filesystem::file_size(userDirectory() / "BRASK.CNF"), 683u);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "BRASK.CNF"))
+        << "nothing of ours in the work directory";
     StoredBlock b = storedBlock(program());
     ASSERT_TRUE(b.found);
     EXPECT_EQ(b.firstStartState, 2);
@@ -82,6 +85,46 @@ TEST_F(BraskOnPty, FirstStartThenLaterStartsWithTheStatusLineFollowing) {
     EXPECT_NE(status().find("prog.PAS"), std::string::npos) << "the last file is reopened";
     EXPECT_EQ(pty_->rowText(3).substr(1, 1), "x");
     ASSERT_TRUE(quit());
+}
+
+// A shared install: the program file belongs to root (or is read-only when the tests do not run
+// as root), and an ordinary user runs it from a work directory of their own. The program file is
+// never touched; the user's settings block and options file live in the per-user directory, so
+// the first start is remembered and later starts take the command line and the last file.
+TEST_F(BraskOnPty, AnOrdinaryUserOfASharedInstallKeepsTheSettingsInTheirOwnDirectory) {
+    std::optional<OrdinaryUser> user = ordinaryUser();
+    if (!user) GTEST_SKIP() << "no ordinary user to run as";
+    namespace fs = std::filesystem;
+    const fs::perms shared = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(install_.path(), shared);
+    fs::permissions(program(), user->drop ? shared : shared & ~fs::perms::owner_write);
+    giveToOrdinaryUser(dir_.path());
+    const std::string image = readFileBytes(program()).value();
+    asOrdinaryUser_ = true;
+
+    ASSERT_TRUE(start({"ignored.txt"}));
+    EXPECT_NE(status().find("NONAME"), std::string::npos) << "the first start";
+    ASSERT_TRUE(quit());
+    EXPECT_EQ(pty_->exitCode(), 0);
+    EXPECT_EQ(readFileBytes(program()), image) << "the shared program file is left alone";
+    const fs::path stored = userDirectory() / "BRASK.SET";
+    ASSERT_EQ(readFileBytes(stored).value_or("").size(), 665u);
+    EXPECT_EQ(storedBlock(stored).firstStartState, 2);
+    EXPECT_EQ(fs::status(userDirectory()).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_TRUE(fs::exists(userDirectory() / "BRASK.CNF"));
+
+    ASSERT_TRUE(start({"prog"}));
+    EXPECT_NE(status().find("prog.PAS"), std::string::npos) << "the command line counts now";
+    ASSERT_TRUE(pty_->sendKeys("y<F2>"));
+    EXPECT_TRUE(pty_->waitUntil([&] { return status().substr(69, 1) == " "; }, "saved"));
+    ASSERT_TRUE(quit());
+    EXPECT_EQ(storedBlock(stored).lastFileName, (dir_ / "prog.PAS").string());
+
+    ASSERT_TRUE(start());
+    EXPECT_NE(status().find("prog.PAS"), std::string::npos) << "the last file is reopened";
+    ASSERT_TRUE(quit());
+    EXPECT_EQ(readFileBytes(program()), image);
 }
 
 TEST_F(BraskOnPty, FirstStartOpensTheDocument) {
@@ -179,7 +222,7 @@ TEST_F(BraskOnPty, TooSmallTerminal) {
     ASSERT_TRUE(pty.waitForExit());
     EXPECT_EQ(pty.exitCode(), 1);
     EXPECT_TRUE(pty.contains("it needs at least 80 columns")) << pty.report();
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "BRASK.CNF"));
+    EXPECT_FALSE(std::filesystem::exists(userDirectory()));
 }
 
 TEST_F(BraskOnPty, ATerminalThatCannotPlaceTheCursorIsRefusedWithOneLine) {
@@ -195,7 +238,7 @@ TEST_F(BraskOnPty, ATerminalThatCannotPlaceTheCursorIsRefusedWithOneLine) {
     EXPECT_TRUE(pty.contains("terminal type 'dumb' cannot place the cursor")) << pty.report();
     EXPECT_EQ(pty.transcript().find("\x1b[?1049h"), std::string::npos) << "no screen was started";
     EXPECT_EQ(readFileBytes(dir_ / "keep.txt"), "kept\n");
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "BRASK.CNF"));
+    EXPECT_FALSE(std::filesystem::exists(userDirectory()));
 }
 
 TEST_F(BraskOnPty, DamagedOptionsFilesAndAProgramWithoutItsMarker) {
@@ -217,8 +260,8 @@ TEST_F(BraskOnPty, DamagedOptionsFilesAndAProgramWithoutItsMarker) {
     std::size_t at = image.rfind(kMarker);
     ASSERT_NE(at, std::string::npos);
     image[at + 1] = 'X';
-    ASSERT_TRUE(writeFileBytes(dir_ / "replacement", image));
-    std::filesystem::rename(dir_ / "replacement", program());
+    ASSERT_TRUE(writeFileBytes(install_ / "replacement", image));
+    std::filesystem::rename(install_ / "replacement", program());
     ASSERT_TRUE(pty_->sendKeys("text"));
     ASSERT_TRUE(pty_->waitForRow(2, "Col: 5"));
     ASSERT_TRUE(pty_->sendKeys("<AltX>y"));

@@ -6,6 +6,7 @@
 #include "screen/key_encoder.h"
 #include "support/glyph_text.h"
 #include "support/key_script.h"
+#include "support/ordinary_user.h"
 #include "support/vterm_colours.h"
 
 #include <cerrno>
@@ -95,13 +96,19 @@ std::vector<std::string> childEnvironment(const PtyOptions& options) {
 
 // In the child after forkpty: default signal handling, an empty mask, then the
 // program.
-[[noreturn]] void execChild(const char* dir, char* const argv[], char* const envp[]) {
+[[noreturn]] void execChild(const char* dir, char* const argv[], char* const envp[],
+                            const std::optional<OrdinaryUser>& user) {
     for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD, SIGHUP, SIGWINCH,
                     SIGTERM, SIGALRM})
         std::signal(sig, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (user && !becomeUser(*user)) {
+        const char message[] = "cannot become an ordinary user\r\n";
+        (void)!write(STDERR_FILENO, message, sizeof message - 1);
+        _exit(126);
+    }
     if (chdir(dir) != 0) {
         const char message[] = "cannot enter the working directory\r\n";
         (void)!write(STDERR_FILENO, message, sizeof message - 1);
@@ -165,13 +172,18 @@ testing::AssertionResult PtySession::start(PtyOptions options) {
         argv.push_back(arg.data());
     argv.push_back(nullptr);
     std::string dir = options_.workDir.empty() ? "." : options_.workDir.string();
+    std::optional<OrdinaryUser> user;
+    if (options_.asOrdinaryUser) {
+        user = ordinaryUser();
+        if (!user) return testing::AssertionFailure() << "no ordinary user to run the program as";
+    }
 
     winsize ws{};
     ws.ws_row = static_cast<unsigned short>(size_.rows);
     ws.ws_col = static_cast<unsigned short>(size_.columns);
     pid_ = forkpty(&master_, nullptr, nullptr, &ws);
     if (pid_ < 0) return testing::AssertionFailure() << "forkpty: " << std::strerror(errno);
-    if (pid_ == 0) execChild(dir.c_str(), argv.data(), envp.data());
+    if (pid_ == 0) execChild(dir.c_str(), argv.data(), envp.data(), user);
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     fcntl(master_, F_SETFD, FD_CLOEXEC);
     return testing::AssertionSuccess();

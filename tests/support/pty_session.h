@@ -33,6 +33,9 @@ struct PtyOptions {
     std::vector<std::pair<std::string, std::optional<std::string>>> env;
     ScreenSize size{80, 25};
     std::chrono::milliseconds deadline{10000}; // for every wait
+    // Run the program as the ordinary user of the tests (support/ordinary_user.h): dropped to
+    // "nobody" when the tests run as root.
+    bool asOrdinaryUser = false;
 };
 
 class PtySession {

@@ -4,9 +4,13 @@
 
 #include "config_test_files.h"
 #include "platform/dos_error.h"
+#include "support/ordinary_user.h"
 #include "support/scratch_dir.h"
+#include "support/scratch_home.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace brask {
 namespace {
@@ -137,14 +141,57 @@ TEST(ConfigAtStart, ReadsTheNamedFileFromTheCurrentDirectory) {
     EXPECT_EQ(configRecordBytes(r), configRecordBytes(before));
 }
 
+TEST(ConfigAtStart, LooksInTheCurrentDirectoryThenInTheHomeDirectory) {
+    ScratchDir work;
+    ScratchHome home;
+    CurrentDirectory current(work.path());
+    ASSERT_TRUE(std::filesystem::create_directories(home.userDirectory()));
+    auto stored = [](int tabSize, std::string_view homeDir) {
+        ConfigRecord r = defaults();
+        r.tabSize = static_cast<std::uint8_t>(tabSize);
+        r.homeDir.set(homeDir);
+        return configRecordBytes(r);
+    };
+    ASSERT_TRUE(writeFileBytes(home.userDirectory() / "BRASK.CNF", stored(4, "")));
+    ConfigRecord r = defaults();
+    EXPECT_TRUE(loadConfigAtStart(r)); // only the per-user one
+    EXPECT_EQ(r.tabSize, 4);
+
+    ASSERT_TRUE(writeFileBytes(work / "BRASK.CNF", stored(6, "")));
+    r = defaults();
+    EXPECT_TRUE(loadConfigAtStart(r)); // the project's own wins
+    EXPECT_EQ(r.tabSize, 6);
+
+    // An explicit homeDir is where the second look goes; a name with a directory gets one look.
+    std::filesystem::remove(work / "BRASK.CNF");
+    ASSERT_TRUE(writeFileBytes(work / "T.CNF", stored(7, "")));
+    r = defaults();
+    r.homeDir.set(work.path().string());
+    r.configFileName.set("sub/T.CNF");
+    EXPECT_FALSE(loadConfigAtStart(r));
+    r.configFileName.set("T.CNF");
+    ASSERT_TRUE(std::filesystem::create_directory(work / "elsewhere"));
+    CurrentDirectory away(work / "elsewhere");
+    EXPECT_TRUE(loadConfigAtStart(r));
+    EXPECT_EQ(r.tabSize, 7);
+
+    // A damaged file where the name is found is not passed over for another one.
+    ASSERT_TRUE(writeFileBytes(work / "elsewhere" / "BRASK.CNF", "short"));
+    r = defaults();
+    EXPECT_FALSE(loadConfigAtStart(r));
+    EXPECT_EQ(configRecordBytes(r), configRecordBytes(defaults()));
+}
+
 TEST(ConfigAtShutdown, WritesHomeDirJoinedWithTheName) {
+    ScratchHome home;
+    const std::string perUser = (home.userDirectory() / "BRASK.CNF").string();
     struct Case {
         const char* homeDir;
         const char* name;
-        const char* path;
+        std::string path;
     };
     const Case cases[] = {
-        {"", "BRASK.CNF", "BRASK.CNF"},
+        {"", "BRASK.CNF", perUser},
         {"/home/u/brask", "BRASK.CNF", "/home/u/brask/BRASK.CNF"},
         {"/home/u/brask/", "TASM.CNF", "/home/u/brask/TASM.CNF"},
         // A name written with a directory of its own stays the file start-up reads.
@@ -166,6 +213,13 @@ TEST(ConfigAtShutdown, WritesHomeDirJoinedWithTheName) {
     EXPECT_EQ(readFileBytes(dir / "BRASK.CNF"), configRecordBytes(r));
     r.homeDir.set((dir / "missing").string());
     EXPECT_NE(saveConfigAtShutdown(r), dosOk); // silent for the user; nothing is created
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+
+    // An empty homeDir: the per-user directory is made for the first write.
+    r.homeDir.set("");
+    ASSERT_EQ(saveConfigAtShutdown(r), dosOk);
+    EXPECT_EQ(readFileBytes(perUser), configRecordBytes(r));
+    EXPECT_EQ(test::fileMode(home.userDirectory().string()), 0700u);
 }
 
 TEST(ConfigAtShutdown, WritesTheFileFoundUnderAnotherCase) {
@@ -180,15 +234,19 @@ TEST(ConfigAtShutdown, WritesTheFileFoundUnderAnotherCase) {
 }
 
 TEST(ConfigAtShutdown, FailedWriteKeepsTheOldFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+    if (!ordinaryUser()) GTEST_SKIP() << "no ordinary user to run as";
     ScratchDir dir;
     ConfigRecord old = defaults();
     old.tabSize = 9;
     ASSERT_EQ(writeConfigFile(dir / "BRASK.CNF", old), dosOk);
     ::chmod((dir / "BRASK.CNF").c_str(), 0444);
-    ConfigRecord now = defaults();
-    EXPECT_EQ(writeConfigFile(dir / "BRASK.CNF", now), dosAccessDenied);
-    EXPECT_EQ(readFileBytes(dir / "BRASK.CNF"), configRecordBytes(old));
+    giveToOrdinaryUser(dir.path());
+    auto check = [&] {
+        ConfigRecord now = defaults();
+        EXPECT_EQ(writeConfigFile(dir / "BRASK.CNF", now), dosAccessDenied);
+        EXPECT_EQ(readFileBytes(dir / "BRASK.CNF"), configRecordBytes(old));
+    };
+    EXPECT_AS_ORDINARY_USER(check());
 }
 
 TEST(ConfigEditorOptions, ApplyAndCaptureMapTheFiveSettings) {

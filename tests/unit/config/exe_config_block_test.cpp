@@ -7,11 +7,13 @@
 #include "config_test_files.h"
 #include "platform/dos_error.h"
 #include "support/scratch_dir.h"
+#include "support/scratch_home.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace brask {
 namespace {
@@ -100,24 +102,25 @@ TEST(ExeConfigBlockSync, StartTakesTheStoredNamesWhenTheFileHoldsTheBlock) {
     block.savedConfigFileName.set("TASM.CNF");
     block.savedHomeDir.set(dir.path().string());
 
+    const std::string program = dir / "brask";
     ConfigRecord r = defaults(); // missing program file: the defaults stay
-    EXPECT_EQ(syncConfigBlock(true, r, block, "brask"), dosFileNotFound);
+    EXPECT_EQ(syncConfigBlock(true, r, block, program), dosFileNotFound);
     EXPECT_EQ(r.configFileName.view(), "BRASK.CNF");
     EXPECT_EQ(r.homeDir.view(), "");
 
     writeFileBytes(dir / "brask", std::string(9000, 'x')); // no marker: the defaults stay
-    EXPECT_EQ(syncConfigBlock(true, r, block, "brask"), dosOk);
+    EXPECT_EQ(syncConfigBlock(true, r, block, program), dosOk);
     EXPECT_EQ(r.configFileName.view(), "BRASK.CNF");
 
     writeFileBytes(dir / "brask", fakeProgram(block, 9000, 100));
-    EXPECT_EQ(syncConfigBlock(true, r, block, "brask"), dosOk);
+    EXPECT_EQ(syncConfigBlock(true, r, block, program), dosOk);
     EXPECT_EQ(r.configFileName.view(), "TASM.CNF");
     EXPECT_EQ(r.homeDir.view(), dir.path().string());
 
     // A stored name longer than the record holds is not taken over cut short.
     ConfigRecord r2 = defaults();
     block.savedConfigFileName.set(std::string(70, 'n'));
-    EXPECT_EQ(syncConfigBlock(true, r2, block, "brask"), dosOk);
+    EXPECT_EQ(syncConfigBlock(true, r2, block, program), dosOk);
     EXPECT_EQ(r2.configFileName.view(), "BRASK.CNF");
     EXPECT_EQ(r2.homeDir.view(), dir.path().string());
 }
@@ -126,6 +129,7 @@ TEST(ExeConfigBlockSync, ShutdownRewritesTheBlockInPlaceOfTheOld) {
     ScratchDir dir;
     ExeConfigBlock block = liveExeConfigBlock();
     block.savedHomeDir.set(dir.path().string());
+    const std::string program = dir / "brask";
     std::string old = fakeProgram(block, 5000, 3000);
     writeFileBytes(dir / "brask", old);
     ::chmod((dir / "brask").c_str(), 0750);
@@ -135,10 +139,10 @@ TEST(ExeConfigBlockSync, ShutdownRewritesTheBlockInPlaceOfTheOld) {
     r.homeDir.set("/opt/new-home");
     block.lastFileName.set("/src/PROG.ASM");
     block.firstStartState = kFirstStartDone;
-    EXPECT_EQ(syncConfigBlock(false, r, block, "brask"), dosOk);
+    EXPECT_EQ(syncConfigBlock(false, r, block, program), dosOk);
     EXPECT_EQ(block.savedConfigFileName.view(), "MASM.CNF");
     EXPECT_EQ(block.savedHomeDir.view(), "/opt/new-home");
-    // The file was looked for under the old home; it now holds the new block, all else kept.
+    // The program file now holds the new block, all else kept.
     std::string now = readFileBytes(dir / "brask").value_or("");
     EXPECT_EQ(now, fakeProgram(block, 5000, 3000));
     EXPECT_EQ(test::fileMode(dir / "brask"), 0750u);
@@ -147,7 +151,7 @@ TEST(ExeConfigBlockSync, ShutdownRewritesTheBlockInPlaceOfTheOld) {
 TEST(ExeConfigBlockSync, ShutdownLeavesFilesWithoutAWholeBlockAlone) {
     ScratchDir dir;
     ExeConfigBlock block = liveExeConfigBlock();
-    block.savedHomeDir.set(dir.path().string());
+    const std::string program = dir / "brask";
     // The marker without the colour label behind it, and a block cut off by the file's end.
     const std::string files[] = {
         std::string(100, 'x') + markerBytes() + std::string(5000, 'y'),
@@ -157,9 +161,66 @@ TEST(ExeConfigBlockSync, ShutdownLeavesFilesWithoutAWholeBlockAlone) {
         writeFileBytes(dir / "brask", bytes);
         ConfigRecord r = defaults();
         r.configFileName.set("OTHER.CNF");
-        syncConfigBlock(false, r, block, "brask");
+        syncConfigBlock(false, r, block, program);
         EXPECT_EQ(readFileBytes(dir / "brask"), bytes);
     }
+}
+
+// A shared install: the program file has no write permission, so the block of each user lives
+// in the per-user directory. The program file is never touched; the next start takes the user's
+// block whole, and a damaged per-user file is passed over for the block in memory.
+TEST(ExeConfigBlockPerUser, ReadOnlyProgramFileKeepsTheBlockInTheUsersDirectory) {
+    ScratchDir dir;
+    ScratchHome home;
+    const std::string program = dir / "brask";
+    ExeConfigBlock installed = liveExeConfigBlock();
+    installed.savedConfigFileName.set("SHARED.CNF");
+    const std::string image = fakeProgram(installed, 3000, 200);
+    ASSERT_TRUE(writeFileBytes(program, image));
+    ::chmod(program.c_str(), 0555);
+    ASSERT_TRUE(blockKeptPerUser(program));
+
+    ExeConfigBlock block = installed;
+    ConfigRecord r = defaults();
+    r.configFileName.set("MINE.CNF");
+    r.homeDir.set("/home/u/tools");
+    block.lastFileName.set("/home/u/src/PROG.ASM");
+    block.mouseEnabled = 0;
+    ASSERT_EQ(syncConfigBlock(false, r, block, program), dosOk);
+    EXPECT_EQ(readFileBytes(program), image);
+    const std::filesystem::path stored = home.userDirectory() / "BRASK.SET";
+    EXPECT_EQ(readFileBytes(stored), blockBytes(block));
+    EXPECT_EQ(test::fileMode(home.userDirectory().string()), 0700u);
+
+    ExeConfigBlock next = installed; // what the program file starts with
+    ConfigRecord r2 = defaults();
+    ASSERT_EQ(syncConfigBlock(true, r2, next, program), dosOk);
+    EXPECT_EQ(blockBytes(next), blockBytes(block));
+    EXPECT_EQ(r2.configFileName.view(), "MINE.CNF");
+    EXPECT_EQ(r2.homeDir.view(), "/home/u/tools");
+
+    std::string damaged = blockBytes(block);
+    damaged[620] ^= 0x20; // inside the colour label
+    const std::string badFiles[] = {"", blockBytes(block).substr(0, 664), blockBytes(block) + "x",
+                                    damaged};
+    for (const std::string& bad : badFiles) {
+        ASSERT_TRUE(writeFileBytes(stored, bad));
+        ExeConfigBlock fresh = installed;
+        ConfigRecord r3 = defaults();
+        EXPECT_EQ(syncConfigBlock(true, r3, fresh, program), dosOk);
+        EXPECT_EQ(blockBytes(fresh), blockBytes(installed)) << bad.size();
+        EXPECT_EQ(r3.configFileName.view(), "SHARED.CNF") << "names from the program file";
+    }
+}
+
+TEST(ExeConfigBlockPerUser, OnlyAnExistingProgramFileThatCannotBeReplacedCounts) {
+    ScratchDir dir;
+    EXPECT_FALSE(blockKeptPerUser((dir / "missing").string()));
+    EXPECT_FALSE(blockKeptPerUser(""));
+    ASSERT_TRUE(writeFileBytes(dir / "brask", "x"));
+    EXPECT_FALSE(blockKeptPerUser((dir / "brask").string()));
+    ::chmod((dir / "brask").c_str(), 0444);
+    EXPECT_TRUE(blockKeptPerUser((dir / "brask").string()));
 }
 
 // Run only as the child of the test below: prints what the rewritten program starts with.
@@ -175,6 +236,7 @@ TEST(ExeConfigBlockSync, ARewrittenProgramStartsWithTheStoredValues) {
     ScratchDir dir;
     writeFileBytes(dir / "brask", readFileBytes("/proc/self/exe").value_or(""));
     ::chmod((dir / "brask").c_str(), 0755);
+    const std::string program = dir / "brask";
 
     ExeConfigBlock block = liveExeConfigBlock();
     block.savedHomeDir.set(dir.path().string());
@@ -182,7 +244,7 @@ TEST(ExeConfigBlockSync, ARewrittenProgramStartsWithTheStoredValues) {
     block.firstStartState = kFirstStartDone;
     ConfigRecord r = defaults();
     r.homeDir.set(dir.path().string());
-    ASSERT_EQ(syncConfigBlock(false, r, block, "brask"), dosOk);
+    ASSERT_EQ(syncConfigBlock(false, r, block, program), dosOk);
     EXPECT_EQ(countOccurrences(readFileBytes(dir / "brask").value_or(""), markerBytes()), 1u);
     EXPECT_EQ(test::fileMode(dir / "brask"), 0755u);
 

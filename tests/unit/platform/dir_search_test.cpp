@@ -3,6 +3,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/file_ops.h"
+#include "support/ordinary_user.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -108,11 +109,13 @@ TEST(DirSearch, RootHasNoParentEntryAndSizesAreReported) {
 }
 
 TEST(DirSearch, ReadOnlyFilesAsUser) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write every file";
+    if (!ordinaryUser()) GTEST_SKIP() << "no ordinary user to run as";
     ScratchDir dir;
     writeFileBytes(dir / "ro", "x");
     chmod((dir / "ro").c_str(), 0444);
-    EXPECT_EQ(search(dir / "ro", 0)["ro"], attrArchive | attrReadOnly);
+    giveToOrdinaryUser(dir.path());
+    auto check = [&] { EXPECT_EQ(search(dir / "ro", 0)["ro"], attrArchive | attrReadOnly); };
+    EXPECT_AS_ORDINARY_USER(check());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/safe_save.h"
 
 #include "platform/dos_error.h"
+#include "support/ordinary_user.h"
 #include "support/scratch_dir.h"
 
 #include <csignal>
@@ -141,21 +142,29 @@ TEST_F(FileSizeLimit, FailedSaveLeavesOldFileWhole) {
     EXPECT_EQ(readFileBytes(dir_ / "other"), std::string(3000, 'o'));
 }
 
-TEST(SafeSave, ReadOnlyFileAndDirectoryAsUser) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write read-only files and directories";
-    ScratchDir dir;
-    writeFileBytes(dir / "ro.txt", "keep");
-    chmod((dir / "ro.txt").c_str(), 0444);
+// As an ordinary user: a read-only file is refused and kept; in a directory that takes no new
+// file, a writable file is written in place and a new one is refused.
+void checkReadOnlyFileAndDirectory(const ScratchDir& dir) {
     EXPECT_EQ(safeSave(dir / "ro.txt", "new"), dosAccessDenied);
     EXPECT_EQ(readFileBytes(dir / "ro.txt"), "keep");
 
     // A directory that cannot take a new file: the writable file is written in place.
-    writeFileBytes(dir / "rw.txt", "old");
     chmod(dir.path().c_str(), 0555);
     EXPECT_EQ(safeSave(dir / "rw.txt", "new"), dosOk);
     EXPECT_EQ(readFileBytes(dir / "rw.txt"), "new");
     EXPECT_EQ(safeSave(dir / "fresh.txt", "x"), dosAccessDenied);
     chmod(dir.path().c_str(), 0755);
+}
+
+TEST(SafeSave, ReadOnlyFileAndDirectoryAsUser) {
+    if (!ordinaryUser()) GTEST_SKIP() << "no ordinary user to run as";
+    ScratchDir dir;
+    writeFileBytes(dir / "ro.txt", "keep");
+    chmod((dir / "ro.txt").c_str(), 0444);
+    writeFileBytes(dir / "rw.txt", "old");
+    giveToOrdinaryUser(dir.path());
+    auto check = [&] { checkReadOnlyFileAndDirectory(dir); };
+    EXPECT_AS_ORDINARY_USER(check());
 }
 
 TEST(MakeBackup, CopiesTheFileToItsBakNameAndKeepsTheFile) {

@@ -31,7 +31,7 @@ TEST_F(Quit, QuitAsksForTheModifiedText) {
     });
     run({"t.txt"});
     EXPECT_FALSE(exists("t.txt")) << "N discards";
-    EXPECT_EQ(file("BRASK.CNF").size(), kConfigRecordSize);
+    EXPECT_EQ(homeFile("BRASK.CNF").size(), kConfigRecordSize);
 
     next = 0;
     steps.clear();

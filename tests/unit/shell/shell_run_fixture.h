@@ -13,6 +13,7 @@
 #include "shell/editor_windows.h"
 #include "shell/startup.h"
 #include "support/scratch_dir.h"
+#include "support/scratch_home.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ protected:
         setup.time = &time;
         setup.config = &config;
         setup.block = &block;
-        setup.programName = programName;
+        setup.programFile = programFile;
         setup.arguments = std::move(arguments);
         setup.beforeLoop = [this](AppContext& a) { app = &a; };
         terminal.setIdleHandler([this](HeadlessTerminal&) {
@@ -87,12 +88,18 @@ protected:
         return std::filesystem::exists(dir.path() / name);
     }
 
+    // The options file and the per-user block home: the shutdown writes land here.
+    std::string homeFile(const std::string& name) const {
+        return readFileBytes(home.userDirectory() / name).value_or("");
+    }
+
     WorkDir dir;
+    ScratchHome home;
     HeadlessTerminal terminal;
     ManualTime time;
     ConfigRecord config;
     ExeConfigBlock block;
-    std::string programName = "brask-not-here";
+    std::string programFile = "brask-not-here";
     AppContext* app = nullptr;
     std::vector<std::function<void()>> steps;
     std::size_t next = 0;

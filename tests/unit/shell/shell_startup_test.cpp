@@ -121,19 +121,20 @@ TEST_F(StartUp, OptionsOfTheActiveWindowGoIntoTheOptionsFile) {
     });
     run({"o.txt"});
     ConfigRecord stored;
-    ASSERT_EQ(readConfigFile("BRASK.CNF", stored), 0);
+    ASSERT_EQ(readConfigFile(home.userDirectory() / "BRASK.CNF", stored), 0);
+    EXPECT_FALSE(exists("BRASK.CNF")) << "nothing lands in the work directory";
     EXPECT_EQ(stored.tabSize, 9);
     EXPECT_EQ(stored.wordWrap, 1);
 }
 
 TEST_F(StartUp, ProgramFileWithoutTheMarkerIsLeftAlone) {
     laterStart();
-    programName = "fake-brask";
-    writeFileBytes(dir.path() / programName, "no settings block in here");
+    programFile = "fake-brask";
+    writeFileBytes(dir.path() / programFile, "no settings block in here");
     quitAt([] {});
     RunResult result = run();
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(file(programName), "no settings block in here");
+    EXPECT_EQ(file(programFile), "no settings block in here");
 }
 
 TEST_F(StartUp, TooSmallTerminalEndsWithAMessage) {
@@ -141,7 +142,7 @@ TEST_F(StartUp, TooSmallTerminalEndsWithAMessage) {
     RunResult result = run();
     EXPECT_EQ(result.exitCode, kExitTerminalTooSmall);
     EXPECT_NE(result.message.find("80 columns and 25 rows"), std::string::npos);
-    EXPECT_FALSE(exists("BRASK.CNF")) << "nothing is written";
+    EXPECT_FALSE(std::filesystem::exists(home.userDirectory())) << "nothing is written";
 }
 
 TEST_F(StartUp, ClicksOnTheMenuBarAndTheBottomLineOpenTheMenu) {
