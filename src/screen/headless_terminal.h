@@ -22,6 +22,8 @@ public:
     bool colour() const override { return colour_; }
     void bell() override { ++bells_; }
     void showUserScreen() override { ++userScreenShows_; }
+    bool reportsShiftState() const override { return shiftState_; }
+    void setReportsShiftState(bool on) { shiftState_ = on; }
 
     void push(InputEvent event) { queue_.push_back(event); }
     void pushKey(KeyWord key) { queue_.push_back(KeyEvent{key}); }
@@ -51,6 +53,7 @@ private:
     std::deque<InputEvent> queue_;
     std::function<void(HeadlessTerminal&)> idle_;
     bool colour_ = true;
+    bool shiftState_ = false;
     bool hungUp_ = false;
     int presents_ = 0;
     int bells_ = 0;

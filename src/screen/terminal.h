@@ -77,6 +77,9 @@ public:
     virtual void bell() {}
     // Shows the terminal's normal screen (what the user came from) until the next present.
     virtual void showUserScreen() {}
+    // True when the terminal tells held modifiers and the Scroll Lock state (ShiftEvent): the
+    // Linux console and terminals speaking the kitty keyboard protocol.
+    virtual bool reportsShiftState() const { return false; }
 };
 
 } // namespace brask

@@ -47,6 +47,7 @@ public:
     bool colour() const override { return renderer_->depth() != ColourDepth::Monochrome; }
     void bell() override;
     void showUserScreen() override;
+    bool reportsShiftState() const override { return console_ || kittyActive_; }
 
     // Switches mouse reporting on or off.
     void setMouse(bool on);

@@ -6,6 +6,7 @@
 #include "config/config_record.h"
 #include "config/exe_config_block.h"
 #include "editor/text_editor.h"
+#include "macros/macro_table.h"
 #include "screen/screen.h"
 #include "shell/menu_engine.h"
 #include "shell/menu_loop.h"
@@ -52,6 +53,9 @@ struct AppContext {
 
     // The line editor every prompt shares (insert mode and key table outlive the prompts).
     std::unique_ptr<LineEditor> lineEditor;
+
+    // The keystroke macros and the hook that plays them; the table lives for the whole run.
+    MacroEngine macros;
 
     std::unique_ptr<MenuCommands> menuCommands;
     std::unique_ptr<MainMenu> mainMenu;

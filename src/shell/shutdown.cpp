@@ -73,7 +73,7 @@ void shutDown(AppContext& app) {
     screen.setCursorShape(CursorKind::Normal);
     screen.moveCursor(1, 1);
     screen.flush();
-    // The macro keyboard hook is removed here once it exists.
+    app.macros.removeHook();
 }
 
 } // namespace brask

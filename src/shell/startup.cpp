@@ -9,6 +9,7 @@
 #include "shell/editor_windows.h"
 #include "shell/error_commands.h"
 #include "shell/exit_handler.h"
+#include "shell/macro_menu.h"
 #include "shell/shell_menu_actions.h"
 #include "shell/shutdown.h"
 
@@ -86,6 +87,7 @@ std::unique_ptr<MenuLoop> makeMenuLoop(AppContext& app) {
     addBasicMenuActions(*loop, app.config.extendedLines);
     addShellMenuActions(app, *loop);
     addErrorMenuActions(app, *loop);
+    addMacroMenuActions(app, *loop);
     return loop;
 }
 
@@ -93,7 +95,8 @@ std::unique_ptr<MenuLoop> makeMenuLoop(AppContext& app) {
 bool initSubsystems(AppContext& app) {
     app.screen.detectScreen();
     app.screen.detectMouse();
-    // The macro keyboard hook is installed here once it exists (exit code 1 when it cannot be).
+    // The macro hook is a handler in front of the keyboard ring: putting it there cannot fail.
+    installMacros(app);
     app.lineEditor = std::make_unique<LineEditor>(app.screen);
     app.editorCommands = std::make_unique<CommandProcessor>(
         app.editorKeys, editorKeyboardProcs(app), editorMouseProcs(app));
@@ -164,7 +167,8 @@ RunResult runBrask(const RunSetup& setup) {
     if (!setUpScreenAndWindow(app, firstStart, result)) return result;
     // The pick list is read here once it exists; the last file is its first entry.
     app.errors.gotoLinePending = false;
-    // Macros are loaded and the help viewer set up here once they exist.
+    loadMacrosAtStart(app);
+    // The help viewer is set up here once it exists.
     if (setup.beforeLoop) {
         screen.flush();
         setup.beforeLoop(app);
