@@ -2,6 +2,7 @@
 // file for each. Takes the terminal, runs the installer's screens, gives the terminal back and
 // leaves the last screen's messages on the user's own screen.
 #include "install/installer.h"
+#include "install/product_proof.h"
 #include "screen/screen.h"
 #include "screen/tty_terminal.h"
 
@@ -50,6 +51,7 @@ int main() {
     // that tests search a scratch tree and not the whole disk.
     if (const char* root = std::getenv("BRASK_INSTALL_ROOT")) setup.walkRoot = root;
 #endif
+    setup.proof = brask::proveProduct;
     brask::InstallerOutcome outcome;
     {
         brask::Screen screen(*terminal);

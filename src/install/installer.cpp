@@ -58,8 +58,8 @@ void introScreen(Screen& screen) {
     int row = 3;
     for (std::string_view text : rows)
         screen.writeText(text, row++, 1, kPlainAttr);
-    screen.writeText(" TPC, TASM, TCC, MASM, WASM, nasm, gcc, tcc (Tiny C) and fpc (Free Pascal)", 9,
-                     1, kBrightAttr);
+    screen.writeText(" TPC, TASM, TCC, MASM, WASM, nasm, gcc, tcc (Tiny C) and fpc (Free Pascal)",
+                     9, 1, kBrightAttr);
     screen.writeText(
         " Any products not on the above list will have to be configured by you. See the", 10, 1,
         kPlainAttr);
@@ -89,8 +89,8 @@ ProductSearch searchScreen(Screen& screen, const InstallerSetup& setup) {
         screen.flush();
     });
     search.searchPathDirectories(setup.pathValue, setup.currentDir);
-    std::string root = setup.walkRoot.empty() ? ProductSearch::mountPointOf(setup.currentDir)
-                                              : setup.walkRoot;
+    std::string root =
+        setup.walkRoot.empty() ? ProductSearch::mountPointOf(setup.currentDir) : setup.walkRoot;
     search.walkFileSystem(root);
     return search;
 }
@@ -143,11 +143,16 @@ void notFoundScreen(Screen& screen, const std::vector<std::string>& leftOut,
 // The reason a file could not be written, in words.
 std::string writeErrorText(int error) {
     switch (error) {
-    case dosFileNotFound: return "File not found";
-    case dosPathNotFound: return "Path not found";
-    case dosAccessDenied: return "Access denied";
-    case dosWriteFault: return "Write fault (disk full?)";
-    default: return "DOS error";
+    case dosFileNotFound:
+        return "File not found";
+    case dosPathNotFound:
+        return "Path not found";
+    case dosAccessDenied:
+        return "Access denied";
+    case dosWriteFault:
+        return "Write fault (disk full?)";
+    default:
+        return "DOS error";
     }
 }
 
@@ -187,8 +192,8 @@ std::vector<FileReport> createFiles(Screen& screen, const InstallerSetup& setup,
     for (const FoundProduct& product : found) {
         FileReport report;
         report.fileName = optionsFileName(product);
-        screen.writeText(" Creating CNF File For : " + report.fileName + std::string(10, ' '), 4,
-                         2, kBrightAttr);
+        screen.writeText(" Creating CNF File For : " + report.fileName + std::string(10, ' '), 4, 2,
+                         kBrightAttr);
         screen.flush();
         homeFits = setProductFields(record, product, setup.currentDir) && homeFits;
         report.writeError = writeConfigFile(joinPath(setup.currentDir, report.fileName), record);
@@ -205,8 +210,8 @@ std::vector<FileReport> createFiles(Screen& screen, const InstallerSetup& setup,
     return reports;
 }
 
-void finalScreen(Screen& screen, int created, const std::vector<FileReport>& reports,
-                 bool homeFits, std::vector<std::string>& closing) {
+void finalScreen(Screen& screen, int created, const std::vector<FileReport>& reports, bool homeFits,
+                 std::vector<std::string>& closing) {
     screen.clearScreen();
     screen.writeText(std::string(kFinalPrefix) + std::to_string(created) + " Products. ", 2, 2,
                      kBrightAttr);
@@ -219,8 +224,9 @@ void finalScreen(Screen& screen, int created, const std::vector<FileReport>& rep
         screen.writeText(fitPath(proofText(report), 78), row++, 2, kPlainAttr);
     }
     if (!homeFits && row < screen.rows())
-        screen.writeText(" The current directory is too long for a CNF File: BRASK Directory left empty.",
-                         row + 1, 1, kPlainAttr);
+        screen.writeText(
+            " The current directory is too long for a CNF File: BRASK Directory left empty.",
+            row + 1, 1, kPlainAttr);
     keepRows(screen, 2, screen.rows(), closing);
 }
 

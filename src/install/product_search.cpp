@@ -31,8 +31,7 @@ bool ProductSearch::firstVisit(VisitSet& visited, std::uint64_t device, std::uin
     return visited.emplace(device, inode).second;
 }
 
-void ProductSearch::searchPathDirectories(std::string_view pathValue,
-                                          std::string_view currentDir) {
+void ProductSearch::searchPathDirectories(std::string_view pathValue, std::string_view currentDir) {
     std::size_t start = 0;
     while (start <= pathValue.size() && !allFound()) {
         std::size_t end = pathValue.find(':', start);
@@ -87,10 +86,9 @@ void ProductSearch::examineDirectory(int dirFd, const std::string& path,
 // counts for what it leads to); one found by its Linux name must also be executable.
 void ProductSearch::checkCandidates(int dirFd, const std::string& path,
                                     std::vector<Candidate>& candidates) {
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) {
-                         return a.match.row < b.match.row;
-                     });
+    std::stable_sort(
+        candidates.begin(), candidates.end(),
+        [](const Candidate& a, const Candidate& b) { return a.match.row < b.match.row; });
     for (const Candidate& c : candidates) {
         if (foundRowMask_ & (1u << c.match.row)) continue;
         struct stat st {};

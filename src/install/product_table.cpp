@@ -45,18 +45,25 @@ constexpr std::string_view kLinkAsmObject = R"(-c 'ld -o "$0" "$0.o"')";
 // number follows the opening parenthesis.
 ProductFields fieldsOf(Product product) {
     switch (product) {
-    case Product::Tpc: return {"/L /M /$V- /$R-", "PAS", "ERROR", "WARNI", "(", "", "", ""};
-    case Product::Tcc: return {"", "C", "ERROR", "WARNI", ":", "/B", "", ""};
-    case Product::Masm: return {";", "ASM", "**", "WARNI", "(", "", "", ""};
-    case Product::Tasm: return {"", "ASM", "**", "WARNI", "(", "", "", ""};
-    case Product::Wasm: return {"", "ASM", "ERROR", "WARNI", "(", "", "", ""};
+    case Product::Tpc:
+        return {"/L /M /$V- /$R-", "PAS", "ERROR", "WARNI", "(", "", "", ""};
+    case Product::Tcc:
+        return {"", "C", "ERROR", "WARNI", ":", "/B", "", ""};
+    case Product::Masm:
+        return {";", "ASM", "**", "WARNI", "(", "", "", ""};
+    case Product::Tasm:
+        return {"", "ASM", "**", "WARNI", "(", "", "", ""};
+    case Product::Wasm:
+        return {"", "ASM", "ERROR", "WARNI", "(", "", "", ""};
     case Product::Nasm:
         return {"-f elf64", "asm", "RROR:", "NING:", ":", "", "sh", kLinkAsmObject};
     case Product::Gcc:
-        return {"-c -fdiagnostics-plain-output", "c", "RROR:", "NING:", ":", "", "sh",
-                kLinkCObject};
-    case Product::TinyC: return {"-c", "c", "RROR:", "NING:", ":", "", "sh", kLinkTinyCObject};
-    case Product::Fpc: return {"-l- -vi- -vn- -vh-", "pas", ") ", "", "(", "", "", ""};
+        return {
+            "-c -fdiagnostics-plain-output", "c", "RROR:", "NING:", ":", "", "sh", kLinkCObject};
+    case Product::TinyC:
+        return {"-c", "c", "RROR:", "NING:", ":", "", "sh", kLinkTinyCObject};
+    case Product::Fpc:
+        return {"-l- -vi- -vn- -vh-", "pas", ") ", "", "(", "", "", ""};
     }
     return {};
 }
@@ -67,7 +74,8 @@ std::optional<ProductMatch> matchProductName(std::string_view name) {
     if (name.size() < 3 || name.size() > 8) return std::nullopt;
     for (int row = 0; row < kProductRows; ++row) {
         const ProductRow& r = kProductTable[row];
-        if (!r.dosName.empty() && equalIgnoringCase(name, r.dosName)) return ProductMatch{row, true};
+        if (!r.dosName.empty() && equalIgnoringCase(name, r.dosName))
+            return ProductMatch{row, true};
         if (name == r.linuxName) return ProductMatch{row, false};
     }
     return std::nullopt;
@@ -75,28 +83,45 @@ std::optional<ProductMatch> matchProductName(std::string_view name) {
 
 Product productOf(const ProductMatch& match) {
     switch (match.row) {
-    case 0: return Product::Tpc;
-    case 1: return Product::Tasm;
-    case 2: return match.byDosName ? Product::Tcc : Product::TinyC;
-    case 3: return Product::Masm;
-    case 4: return Product::Wasm;
-    case 5: return Product::Nasm;
-    case 6: return Product::Gcc;
-    default: return Product::Fpc;
+    case 0:
+        return Product::Tpc;
+    case 1:
+        return Product::Tasm;
+    case 2:
+        return match.byDosName ? Product::Tcc : Product::TinyC;
+    case 3:
+        return Product::Masm;
+    case 4:
+        return Product::Wasm;
+    case 5:
+        return Product::Nasm;
+    case 6:
+        return Product::Gcc;
+    default:
+        return Product::Fpc;
     }
 }
 
 std::string_view productTitle(Product product) {
     switch (product) {
-    case Product::Tpc: return "TPC";
-    case Product::Tasm: return "TASM";
-    case Product::Tcc: return "TCC";
-    case Product::Masm: return "MASM";
-    case Product::Wasm: return "WASM";
-    case Product::Nasm: return "nasm";
-    case Product::Gcc: return "gcc";
-    case Product::TinyC: return "Tiny C";
-    case Product::Fpc: return "Free Pascal";
+    case Product::Tpc:
+        return "TPC";
+    case Product::Tasm:
+        return "TASM";
+    case Product::Tcc:
+        return "TCC";
+    case Product::Masm:
+        return "MASM";
+    case Product::Wasm:
+        return "WASM";
+    case Product::Nasm:
+        return "nasm";
+    case Product::Gcc:
+        return "gcc";
+    case Product::TinyC:
+        return "Tiny C";
+    case Product::Fpc:
+        return "Free Pascal";
     }
     return "";
 }

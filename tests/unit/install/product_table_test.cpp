@@ -19,10 +19,12 @@ TEST(ProductNames, MatchTable) {
         bool byDosName;
     };
     const Case cases[] = {
-        {"TPC.EXE", 0, true},  {"tpc.exe", 0, true},  {"Tasm.Exe", 1, true}, {"TCC.EXE", 2, true},
-        {"tcc", 2, false},     {"MASM.EXE", 3, true}, {"wasm.com", 4, true}, {"WASM.EXE", -1, false},
-        {"nasm", 5, false},    {"gcc", 6, false},     {"fpc", 7, false},     {"GCC", -1, false},
-        {"NASM.EXE", -1, false}, {"gcc-12", -1, false}, {"tpc.com", -1, false}, {"", -1, false},
+        {"TPC.EXE", 0, true},    {"tpc.exe", 0, true},    {"Tasm.Exe", 1, true},
+        {"TCC.EXE", 2, true},    {"tcc", 2, false},       {"MASM.EXE", 3, true},
+        {"wasm.com", 4, true},   {"WASM.EXE", -1, false}, {"nasm", 5, false},
+        {"gcc", 6, false},       {"fpc", 7, false},       {"GCC", -1, false},
+        {"NASM.EXE", -1, false}, {"gcc-12", -1, false},   {"tpc.com", -1, false},
+        {"", -1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
