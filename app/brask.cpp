@@ -1,10 +1,12 @@
-// brask: the editor program. Checks the terminal, takes it over, installs the exit handler and
-// runs the shell; whatever a start-up failure has to say is written after the terminal is given
-// back.
+// brask: the editor program. Reads its command line (options that print and end come before
+// anything touches the terminal), checks the terminal, takes it over, installs the exit handler
+// and runs the shell; whatever a start-up failure has to say is written after the terminal is
+// given back.
 #include "config/config_record.h"
 #include "config/exe_config_block.h"
 #include "screen/tty_terminal.h"
 #include "shell/app_context.h"
+#include "shell/command_line.h"
 #include "shell/exit_handler.h"
 #include "shell/startup.h"
 
@@ -50,6 +52,16 @@ brask::ScreenSize startSize() {
 } // namespace
 
 int main(int argc, char** argv) {
+    brask::CommandLine line =
+        brask::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "%s\n", line.error.c_str());
+        return brask::kExitUsage;
+    }
+    if (line.option) {
+        int code = line.option->run(stdout);
+        return std::fflush(stdout) == 0 ? code : 1;
+    }
     brask::TerminalSizeCheck check = brask::checkTerminalSize(startSize());
     if (!check.ok) {
         std::fprintf(stderr, "%s\n", check.message.c_str());
@@ -67,8 +79,7 @@ int main(int argc, char** argv) {
     setup.config = &brask::liveConfigRecord();
     setup.block = &brask::liveExeConfigBlock();
     setup.programFile = brask::runningProgramFile();
-    for (int i = 1; i < argc; ++i)
-        setup.arguments.emplace_back(argv[i]);
+    setup.arguments = std::move(line.files);
 #ifdef BRASK_TEST_FAULTS
     // Test builds: the fault named in BRASK_TEST_FAULT strikes once the text has been modified,
     // from the key wait, so that the run-time error meets unsaved typing.

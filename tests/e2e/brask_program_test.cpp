@@ -127,6 +127,45 @@ TEST_F(BraskOnPty, AnOrdinaryUserOfASharedInstallKeepsTheSettingsInTheirOwnDirec
     EXPECT_EQ(readFileBytes(program()), image);
 }
 
+// Options print to standard output and end before the terminal is touched; an unknown option is
+// one line and exit code 2; after -- a name that looks like an option is a file to edit.
+TEST_F(BraskOnPty, CommandLineOptionsEndBeforeTheScreenAndDashDashEndsThem) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* shown;
+    } cases[] = {
+        {{"--help"}, 0, "Usage: brask [OPTION]... [--] [FILE]"},
+        {{"--version", "prog"}, 0, "brask "},
+        {{"-x"}, 2, "brask: unknown option '-x'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        PtySession pty;
+        PtyOptions options;
+        options.argv = {program().string()};
+        options.argv.insert(options.argv.end(), c.arguments.begin(), c.arguments.end());
+        options.workDir = dir_.path();
+        ASSERT_TRUE(pty.start(options));
+        ASSERT_TRUE(pty.waitForExit());
+        EXPECT_EQ(pty.exitCode(), c.exitCode);
+        EXPECT_TRUE(pty.contains(c.shown)) << pty.report();
+        EXPECT_EQ(pty.transcript().find("\x1b["), std::string::npos) << "the screen was touched";
+        if (c.exitCode == 2) {
+            EXPECT_EQ(pty.transcript().find('\n'), pty.transcript().size() - 1) << "one line";
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(userDirectory())) << "nothing was stored";
+
+    ASSERT_TRUE(start()); // the first start, after which the command line counts
+    ASSERT_TRUE(quit());
+    ASSERT_TRUE(writeFileBytes(dir_ / "-x", "dash file\n"));
+    ASSERT_TRUE(start({"--", "-x"}));
+    EXPECT_NE(status().find("-x"), std::string::npos) << status();
+    EXPECT_TRUE(pty_->waitForRow(3, "dash file"));
+    ASSERT_TRUE(quit());
+}
+
 TEST_F(BraskOnPty, FirstStartOpensTheDocument) {
     ASSERT_TRUE(writeFileBytes(dir_ / "BRASK2.DOC", "Read me first\n"));
     ASSERT_TRUE(start({"other.txt"}));
