@@ -42,11 +42,20 @@ bool globMatch(std::string_view text, std::string_view pattern) {
     return p == pattern.size();
 }
 
+// The dot that splits a name or mask into name part and extension: the last one, not counting
+// the leading dots of a hidden name (".profile" has no extension, ".*" is all hidden names).
+size_t extensionDot(std::string_view text) {
+    size_t first = text.find_first_not_of('.');
+    if (first == std::string_view::npos) return std::string_view::npos;
+    size_t dot = text.rfind('.');
+    return dot > first ? dot : std::string_view::npos;
+}
+
 } // namespace
 
 bool matchesMask(std::string_view name, std::string_view mask) {
     if (mask.empty() || mask == "*" || mask == "*.*") return true;
-    size_t maskDot = mask.rfind('.');
+    size_t maskDot = extensionDot(mask);
     if (maskDot == std::string_view::npos) return globMatch(name, mask);
     std::string_view maskName = mask.substr(0, maskDot);
     std::string_view maskExt = mask.substr(maskDot + 1);
@@ -54,7 +63,7 @@ bool matchesMask(std::string_view name, std::string_view mask) {
     if (!maskExt.empty() && maskExt.find_first_not_of('*') == std::string_view::npos &&
         globMatch(name, maskName))
         return true;
-    size_t nameDot = name.rfind('.');
+    size_t nameDot = extensionDot(name);
     if (nameDot == std::string_view::npos) return maskExt.empty() && globMatch(name, maskName);
     return globMatch(name.substr(0, nameDot), maskName) &&
            globMatch(name.substr(nameDot + 1), maskExt);

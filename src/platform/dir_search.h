@@ -12,7 +12,8 @@ namespace brask {
 // True when `name` matches the mask, ignoring case. "*" and "*.*" match every name (also names
 // without a dot); "?" is one character, "*" any run. A mask with a dot is matched as name part
 // and extension (split at the last dot of each), so "*." matches names without an extension and
-// "PROG.*" also matches "PROG".
+// "PROG.*" also matches "PROG". The leading dots of a hidden name belong to its name part, so
+// ".*" matches ".profile" and ".git".
 bool matchesMask(std::string_view name, std::string_view mask);
 
 struct DirEntry {

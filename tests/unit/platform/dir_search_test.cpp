@@ -43,6 +43,10 @@ TEST(Masks, MatchTable) {
         {"a", "a?", false},
         {"..", "*.*", true},
         {"..", "*.PAS", false},
+        {".profile", ".*", true},
+        {".hidden.asm", ".h*", true},
+        {".hidden.asm", "*.ASM", true},
+        {"prog.asm", ".*", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(matchesMask(c.name, c.mask), c.match) << c.name << " ~ " << c.mask;
