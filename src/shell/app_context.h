@@ -5,6 +5,8 @@
 
 #include "config/config_record.h"
 #include "config/exe_config_block.h"
+#include "config/file_masks.h"
+#include "config/pick_list_record.h"
 #include "editor/text_editor.h"
 #include "macros/macro_table.h"
 #include "screen/screen.h"
@@ -45,6 +47,10 @@ struct AppContext {
     // The file of the active window as the shell keeps it (a whole path; the settings block
     // gets it at shutdown when it fits there).
     std::string lastFileName;
+    // The recent files, read at start-up and written at shutdown.
+    PickListRecord pickList;
+    // The masks the file-name prompts offer.
+    FileMasks masks;
 
     KeyTable editorKeys;
     KeyTable shellKeys;

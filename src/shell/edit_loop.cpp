@@ -6,6 +6,7 @@
 #include "platform/path.h"
 #include "shell/editor_windows.h"
 #include "shell/error_commands.h"
+#include "shell/file_commands.h"
 #include "shell/menu_lines.h"
 #include "shell/prompts.h"
 #include "shell/shutdown.h"
@@ -56,9 +57,7 @@ void applyMouseSwitch(AppContext& app) {
 void loadPendingFile(AppContext& app, TextEditor& active) {
     app.state.loadPending = false;
     app.lastFileName = fullPath(app.lastFileName);
-    long size = 0;
-    active.ReadFile(app.lastFileName, size, kErrDosBase);
-    if (active.GetLastError() == 0) active.LoadLine(active.currentLine, true);
+    switchWindowToFile(app, active, app.lastFileName);
 }
 
 // A click outside the window: on the menu bar or the bottom line it opens the menu.
@@ -88,8 +87,10 @@ bool dispatchWindowCommand(AppContext& app, Command command) {
     case CmdShowErrorMessage:
         showCurrentError(app);
         break;
-    case CmdEditorHelp:
     case CmdLastFile:
+        lastFileCommand(app);
+        break;
+    case CmdEditorHelp:
         break;
     default:
         return false;

@@ -4,6 +4,7 @@
 #include "platform/file_ops.h"
 #include "platform/path.h"
 #include "platform/text_file.h"
+#include "shell/file_commands.h"
 
 #include <cstdlib>
 
@@ -61,7 +62,7 @@ void shutDown(AppContext& app) {
     rememberLastFile(app.block, app.lastFileName);
     syncConfigBlock(false, app.config, app.block, app.programFile);
     saveConfigAtShutdown(app.config);
-    // The pick list is written here once it exists.
+    savePickListAtShutdown(app);
     app.mainMenu.reset();
     app.windows[1].reset();
     app.windows[0].reset();

@@ -10,6 +10,7 @@
 #include "shell/error_commands.h"
 #include "shell/exit_handler.h"
 #include "shell/macro_menu.h"
+#include "shell/file_commands.h"
 #include "shell/shell_menu_actions.h"
 #include "shell/shutdown.h"
 
@@ -88,6 +89,7 @@ std::unique_ptr<MenuLoop> makeMenuLoop(AppContext& app) {
     addShellMenuActions(app, *loop);
     addErrorMenuActions(app, *loop);
     addMacroMenuActions(app, *loop);
+    addFileMenuActions(app, *loop);
     return loop;
 }
 
@@ -104,7 +106,10 @@ bool initSubsystems(AppContext& app) {
     // Pick-list widget, help viewer, error list and clock state take their places here.
     if (!buildMenu(app)) return false;
     app.menuLoop = makeMenuLoop(app);
-    // File masks, the pick list and the tool runner take their places here.
+    // The masks come from the default extension before any options file is read.
+    initFileMasks(app.masks, app.config.defaultExt.view());
+    app.pickList = PickListRecord{};
+    // The tool runner takes its place here.
     return true;
 }
 
@@ -165,7 +170,8 @@ RunResult runBrask(const RunSetup& setup) {
     copyElementColoursToWidgets(app.block, screen.colourInUse());
     bool firstStart = chooseStartFile(app);
     if (!setUpScreenAndWindow(app, firstStart, result)) return result;
-    // The pick list is read here once it exists; the last file is its first entry.
+    // The recent files; the file of window 1 is their first entry.
+    loadPickListAtStart(app);
     app.errors.gotoLinePending = false;
     loadMacrosAtStart(app);
     // The help viewer is set up here once it exists.

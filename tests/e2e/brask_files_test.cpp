@@ -40,11 +40,13 @@ protected:
             },
             on ? "the text marked modified" : "the text saved");
     }
-    // Every regular file under the work directory but the options file in the per-user one.
+    // Every regular file under the work directory but the options file and the recent-files
+    // list in the per-user one.
     std::vector<std::string> filesLeft() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.path()))
-            if (entry.is_regular_file() && entry.path() != userDirectory() / "BRASK.CNF")
+            if (entry.is_regular_file() && entry.path() != userDirectory() / "BRASK.CNF" &&
+                entry.path() != userDirectory() / "BRASK.PIK")
                 names.push_back(std::filesystem::relative(entry.path(), dir_.path()).string());
         std::sort(names.begin(), names.end());
         return names;

@@ -131,6 +131,7 @@ protected:
     }
     std::string row(int r) const { return screen.readRow(80, r, 1); }
 
+    ScratchHome home;
     WorkDir dir;
     HeadlessTerminal terminal;
     ManualTime time;
