@@ -204,7 +204,8 @@ KeyWord keypadChar(char c) {
 // kitty's codes for keypad keys: 57399..57408 digits, then . / * - + Enter = , and the
 // navigation keys of the keypad without Num Lock (57417..57427).
 KeyWord kittyKeypadChar(long code) {
-    static constexpr char kChars[] = "pqrstuvwxynomkjMXl";
+    // 57409 . 57410 / 57411 * 57412 - 57413 + 57414 Enter 57415 = 57416 ,
+    static constexpr char kChars[] = "pqrstuvwxynojmkMXl";
     if (code >= 57399 && code <= 57416) return keypadChar(kChars[code - 57399]);
     return kNoKey;
 }
@@ -317,6 +318,7 @@ std::size_t KeyDecoder::decodeEscape(std::string_view s, bool final, Sink& sink)
     unsigned char c = static_cast<unsigned char>(s[1]);
     if (c == '[') return decodeCsi(s, final, sink);
     if (c == 'O') return decodeSs3(s, final, sink);
+    if (c == 'P') return decodeStatusReply(s, final, sink);
     if (c == 0x1B) {
         // ESC ESC [A is Alt-Up from terminals that prefix the whole sequence; ESC ESC alone is
         // two presses of Esc (the tables bind Esc, never Alt-Esc).
@@ -370,6 +372,7 @@ std::size_t KeyDecoder::decodeCsi(std::string_view s, bool final, Sink& sink) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         // rxvt ends modified keys with $ (Shift), which is an intermediate byte elsewhere.
         if ((c >= 0x40 && c <= 0x7E) || c == '$') {
+            if (prefix == 0 && terminalFunctionKey(s.substr(0, i + 1), sink)) return i + 1;
             dispatchCsi(prefix, s.substr(start, i - start), static_cast<char>(c), sink);
             return i + 1;
         }
@@ -397,6 +400,51 @@ std::size_t KeyDecoder::discardCsi(std::string_view s) {
     return s.size();
 }
 
+// The terminal's own function-key sequences (from its terminfo entry) win over the built-in rows:
+// rxvt numbers Shift-F3 as F13 and sends the same bytes as the console's Shift-F1.
+bool KeyDecoder::terminalFunctionKey(std::string_view sequence, Sink& sink) {
+    for (const TerminalFunctionKey& k : functionKeys_) {
+        if (k.bytes != sequence) continue;
+        namedKey(int(NamedKey::F1) + k.number - 1, k.mods, kEventPress, sink);
+        return true;
+    }
+    return false;
+}
+
+// ESC P 1 $ r Ps SP q ESC \ answers the start-up question about the cursor style (DECRQSS);
+// ESC P 0 $ r ESC \ says the terminal has no answer. Anything else after ESC P is Alt-P, typed
+// with Shift.
+std::size_t KeyDecoder::decodeStatusReply(std::string_view s, bool final, Sink& sink) {
+    static constexpr std::string_view kValid = "\x1bP1$r", kInvalid = "\x1bP0$r";
+    std::string_view head = s.substr(0, std::min<std::size_t>(s.size(), kValid.size()));
+    bool matches = kValid.starts_with(head) || kInvalid.starts_with(head);
+    if (matches && head.size() < kValid.size() && !final) return 0;
+    if (!matches || head.size() < kValid.size()) {
+        sink.key(charKeyWord('P', kModAlt));
+        return 2;
+    }
+    for (std::size_t i = kValid.size(); i < s.size(); ++i) {
+        bool bel = s[i] == 0x07;
+        bool st = s[i] == 0x1B && i + 1 < s.size() && s[i + 1] == '\\';
+        if (!bel && !st) {
+            if (i >= kMaxSequence) return i; // too long for an answer: swallowed so far
+            continue;
+        }
+        std::string_view body = s.substr(kValid.size(), i - kValid.size());
+        if (s[2] == '1' && body.size() >= 3 && body.substr(body.size() - 2) == " q") {
+            int style = 0;
+            for (char d : body.substr(0, body.size() - 2)) {
+                if (d < '0' || d > '9' || style > 99) return i + (st ? 2 : 1);
+                style = style * 10 + (d - '0');
+            }
+            replies_.cursorStyle = style;
+        }
+        return i + (st ? 2 : 1);
+    }
+    if (s.size() > kMaxSequence) return s.size();
+    return final ? s.size() : 0;
+}
+
 // SS3: xterm's F1..F4 and, after smkx, arrows, Home/End and the keypad. Old xterms put a
 // modifier digit before the final (ESC O 5 P).
 std::size_t KeyDecoder::decodeSs3(std::string_view s, bool final, Sink& sink) {
@@ -412,6 +460,7 @@ std::size_t KeyDecoder::decodeSs3(std::string_view s, bool final, Sink& sink) {
     if (i >= s.size()) return final ? s.size() : 0;
     char c = s[i];
     std::uint8_t mods = modifier >= 2 ? static_cast<std::uint8_t>((modifier - 1) & 7) : 0;
+    if (terminalFunctionKey(s.substr(0, i + 1), sink)) return i + 1;
     if (int key = letterKey(c); key != kNoNamed) {
         namedKey(key, mods, kEventPress, sink);
     } else if (int arrow = rxvtArrow(c); arrow != kNoNamed) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace brask {
@@ -21,6 +22,15 @@ using DecoderTime = DecoderClock::time_point;
 struct TerminalReplies {
     bool deviceAttributes = false;    // the primary device attributes answer came
     std::optional<int> keyboardFlags; // the kitty keyboard protocol answered with its flags
+    std::optional<int> cursorStyle;   // the DECSCUSR number the terminal reported (DECRQSS)
+};
+
+// A function key as the running terminal's own description sends it: the whole sequence, and the
+// F key with the modifiers it stands for.
+struct TerminalFunctionKey {
+    std::string bytes;
+    int number = 1; // F1..F12
+    std::uint8_t mods = 0;
 };
 
 class KeyDecoder {
@@ -48,6 +58,8 @@ public:
     // Modifiers known to be held (from the Linux console's shift state), applied to named keys
     // whose sequence carries none, since the console sends the same bytes with and without them.
     void setHeldModifiers(std::uint8_t mods) { held_ = mods; }
+    // The terminal's own function-key sequences, consulted before the built-in table.
+    void setFunctionKeys(std::vector<TerminalFunctionKey> keys) { functionKeys_ = std::move(keys); }
 
     TerminalReplies takeReplies();
     std::uint8_t mouseButtons() const { return mouseButtons_; }
@@ -64,6 +76,8 @@ private:
     std::size_t decodeSs3(std::string_view s, bool final, Sink& sink);
     std::size_t decodeUtf8(std::string_view s, bool final, Sink& sink, std::uint8_t mods);
     std::size_t decodeX10Mouse(std::string_view s, bool final, Sink& sink);
+    std::size_t decodeStatusReply(std::string_view s, bool final, Sink& sink);
+    bool terminalFunctionKey(std::string_view sequence, Sink& sink);
     std::size_t discardCsi(std::string_view s);
     std::size_t decodePaste(std::string_view s, bool final, Sink& sink);
     void pasteText(std::string_view text, Sink& sink);
@@ -93,6 +107,7 @@ private:
     std::uint8_t keyState_ = 0; // modifier keys held, from kitty key events (bits below)
     std::uint8_t shiftFlags_ = 0;
     TerminalReplies replies_;
+    std::vector<TerminalFunctionKey> functionKeys_;
 };
 
 } // namespace brask

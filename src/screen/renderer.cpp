@@ -107,7 +107,7 @@ void Renderer::end() {
     set_term(screen_);
     ended_ = true;
     endwin();
-    writeRaw(cursorShapeBytes(CursorKind::Hidden)); // the terminal's own cursor shape
+    writeRaw(ownCursor_); // the terminal's own cursor shape
 }
 
 ScreenSize Renderer::size() const {
@@ -149,7 +149,7 @@ void Renderer::invalidate() {
 void Renderer::showNormalScreen() {
     if (onNormalScreen_ || ended_) return;
     set_term(screen_);
-    writeRaw(capability("rmcup") + cursorShapeBytes(CursorKind::Hidden) + capability("cnorm"));
+    writeRaw(capability("rmcup") + ownCursor_ + capability("cnorm"));
     onNormalScreen_ = true;
 }
 

@@ -67,6 +67,10 @@ public:
     void adoptTtyModes();
     // Writes bytes to the terminal after everything ncurses has written.
     void writeRaw(const std::string& bytes);
+    // The bytes that give the terminal its own cursor style back (at the end and while the
+    // normal screen shows); DECSCUSR 0 until the terminal's style is known.
+    void setOwnCursor(std::string bytes) { ownCursor_ = std::move(bytes); }
+    const std::string& ownCursor() const { return ownCursor_; }
 
 private:
     Renderer() = default;
@@ -85,6 +89,7 @@ private:
     bool cursorKnown_ = false;
     CursorKind cursorKind_ = CursorKind::Normal;
     std::array<int, 128> pairs_{};
+    std::string ownCursor_ = "\x1b[0 q";
 };
 
 // DECSCUSR shapes for the cursor kinds: normal a blinking underline, insert a blinking block,

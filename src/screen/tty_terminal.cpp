@@ -3,6 +3,7 @@
 
 #include "screen/key_decoder_table.h"
 #include "screen/terminal_restore.h"
+#include "screen/terminfo_keys.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -33,6 +34,13 @@ constexpr const char* kOtherKeysOff = "\x1b[>4;0m";
 // The kitty keyboard query, closed by a device attributes request that every terminal answers:
 // when the attributes come first, the protocol is not there. Nothing waits for the answers.
 constexpr const char* kKeyboardQuery = "\x1b[?u\x1b[c";
+// The cursor style asked for (DECRQSS) where the terminal's entry has no reset for it; the answer
+// arrives before the device attributes or not at all.
+constexpr const char* kCursorStyleQuery = "\x1bP$q q\x1b\\";
+// xterm with its default resources sends Alt as an 8-bit meta character: while BRASK runs it is
+// asked to send ESC first (metaSendsEscape), and its own setting is saved and put back.
+constexpr const char* kMetaEscapeOn = "\x1b[?1036s\x1b[?1036h";
+constexpr const char* kMetaEscapeOff = "\x1b[?1036r";
 // Disambiguate (1), report event types (2), alternate keys (4), all keys as escapes (8) and
 // the text of keys (16): modifier presses and releases arrive, and every key is unambiguous.
 constexpr const char* kKittyPush = "\x1b[>31u";
@@ -69,6 +77,15 @@ std::uint8_t consoleShiftFlags(unsigned state, bool scrollLock) {
     if (state & 0x08) flags |= kShiftAlt;
     if (scrollLock) flags |= kShiftScrollLock;
     return flags;
+}
+
+// The terminal's own cursor style, where its entry can reset it (Se); rxvt-unicode has no reset
+// and no answer to the question, and its own cursor is a steady block. Empty: ask the terminal.
+std::string ownCursorFromEntry(const std::string& term) {
+    std::string reset = Renderer::capability("Se");
+    if (!reset.empty()) return reset;
+    if (term.rfind("rxvt", 0) == 0) return "\x1b[2 q";
+    return {};
 }
 
 bool readConsoleShift(int fd, unsigned& state) {
@@ -150,10 +167,18 @@ bool TtyTerminal::start(std::string& error, const TtyOptions& options) {
     decoder_.setLinuxConsole(console_ || term.rfind("linux", 0) == 0);
     size_ = terminalSize(fd_);
     renderer_->resize(size_);
+    decoder_.setFunctionKeys(currentTerminalFunctionKeys(term));
     writeBytes(std::string(kPasteOn) + kOtherKeysOn);
+    if (!console_) {
+        writeBytes(kMetaEscapeOn);
+        metaEscape_ = true;
+    }
     setMouse(options.mouse);
+    std::string ownCursor = ownCursorFromEntry(term);
+    if (!ownCursor.empty()) renderer_->setOwnCursor(ownCursor);
     if (options.queryKeyboard && !console_) {
-        writeBytes(kKeyboardQuery);
+        writeBytes(ownCursor.empty() ? std::string(kCursorStyleQuery) + kKeyboardQuery
+                                     : std::string(kKeyboardQuery));
         queryOpen_ = true;
     }
     armRestore();
@@ -192,13 +217,14 @@ std::string TtyTerminal::modesOffBytes() const {
     bytes += kOtherKeysOff;
     bytes += kPasteOff;
     if (mouse_) bytes += kMouseOff;
+    if (metaEscape_) bytes += kMetaEscapeOff;
     return bytes;
 }
 
 // What a fatal signal writes: the modes off, plain attributes, the terminal's own cursor,
 // the normal screen.
 void TtyTerminal::armRestore() {
-    std::string bytes = modesOffBytes() + "\x1b[0m" + cursorShapeBytes(CursorKind::Hidden) +
+    std::string bytes = modesOffBytes() + "\x1b[0m" + renderer_->ownCursor() +
                         Renderer::capability("cnorm") + Renderer::capability("rmcup");
     armTerminalRestore(fd_, bytes, haveOriginal_ ? &original_ : nullptr);
 }
@@ -295,6 +321,10 @@ bool TtyTerminal::readInput() {
 
 void TtyTerminal::handleReplies() {
     TerminalReplies r = decoder_.takeReplies();
+    if (r.cursorStyle) {
+        renderer_->setOwnCursor("\x1b[" + std::to_string(*r.cursorStyle) + " q");
+        armRestore();
+    }
     if (!queryOpen_) return;
     if (r.keyboardFlags && !kittyActive_) {
         writeBytes(kKittyPush);

@@ -83,6 +83,7 @@ private:
     std::uint8_t consoleFlags_ = 0;
     bool mouse_ = false;
     bool kittyActive_ = false;
+    bool metaEscape_ = false;
     bool queryOpen_ = false;
     bool hungUp_ = false;
     bool restored_ = false;

@@ -3,6 +3,8 @@
 // clock; mouse reports; bracketed paste; held modifiers.
 #include "screen/key_decoder.h"
 #include "screen/key_names.h"
+#include "screen/key_decoder_table.h"
+#include "screen/terminfo_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -234,8 +236,17 @@ const std::vector<Row>& rows() {
         {"kitty C-Break", "\x1b[57362;5u", {0x0000}},
         {"kitty KP Left", "\x1b[57417u", {0x4B00}},
         {"kitty KP 7", "\x1b[57406u", {0x4737}},
+        {"kitty KP *", "\x1b[57411u", {0x372A}},
+        {"kitty KP -", "\x1b[57412u", {0x4A2D}},
+        {"kitty KP +", "\x1b[57413u", {0x4E2B}},
+        {"kitty KP /", "\x1b[57410u", {0xE02F}},
         {"app KP 0", "\x1bOp", {0x5230}},
         {"app KP Enter", "\x1bOM", {0xE00D}},
+        // Answers to the cursor-style question; ESC P otherwise is Alt-P
+        {"DECRQSS answer", "\x1bP1$r2 q\x1b\\", {}},
+        {"DECRQSS no answer", "\x1bP0$r\x1b\\", {}},
+        {"DECRQSS with BEL", "\x1bP1$r6 q\x07", {}},
+        {"Alt-P with Shift", "\x1bPx", {0x1900, 0x2D78}},
         // Swallowed whole
         {"unknown tilde", "\x1b[99~", {}},
         {"tmux leak", "\x1b[1106354;5u", {}},
@@ -469,6 +480,38 @@ TEST(KeyDecoder, RepliesToStartUpQueries) {
     EXPECT_TRUE(r.deviceAttributes);
     EXPECT_EQ(r.keyboardFlags, 15);
     EXPECT_FALSE(d.takeReplies().deviceAttributes);
+    decodeChunks(d, {"\x1bP1$r", "1 q\x1b\\"});
+    EXPECT_EQ(d.takeReplies().cursorStyle, 1);
+}
+
+// The terminfo entry's own sequences: twelve keys per modifier set (xterm, the console), or
+// rxvt's Shift adding ten; a sequence used twice keeps its first key.
+TEST(KeyDecoder, FunctionKeysFromTheTerminalEntry) {
+    std::vector<std::string> kf(63);
+    kf[0] = "\x1bOP";
+    kf[12] = "\x1b[1;2P"; // kf13
+    kf[24] = "\x1b[1;5P"; // kf25
+    kf[48] = "\x1b[1;3P"; // kf49
+    kf[60] = "\x1b[1;4P"; // kf61
+    kf[20] = "\x1bOP";    // kf21: the bytes of kf1 again
+    kf[5] = "x";          // not a sequence
+    KeyDecoder d;
+    d.setFunctionKeys(functionKeysFromEntry(kf, FunctionKeyNumbering::TwelvePerModifier));
+    EXPECT_EQ(keysOf(decodeChunks(d, {"\x1bOP\x1b[1;2P\x1b[1;5P\x1b[1;3P\x1b[1;4P"})),
+              (std::vector<KeyWord>{0x3B00, 0x5400, 0x5E00, 0x6800, 0x6800}));
+
+    std::vector<std::string> rxvt(22);
+    rxvt[10] = "\x1b[23~"; // kf11
+    rxvt[12] = "\x1b[25~"; // kf13
+    rxvt[19] = "\x1b[34~"; // kf20
+    auto keys = functionKeysFromEntry(rxvt, FunctionKeyNumbering::RxvtShiftAddsTen);
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(keys[1].number, 3);
+    EXPECT_EQ(keys[1].mods, kModShift);
+    EXPECT_EQ(keys[2].number, 10);
+    EXPECT_EQ(functionKeyNumbering("rxvt-unicode-256color"),
+              FunctionKeyNumbering::RxvtShiftAddsTen);
+    EXPECT_EQ(functionKeyNumbering("linux"), FunctionKeyNumbering::TwelvePerModifier);
 }
 
 } // namespace

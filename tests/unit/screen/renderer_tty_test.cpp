@@ -91,8 +91,8 @@ TEST(TtyTerminal, SessionOnAPseudoTerminal) {
     ASSERT_TRUE(t) << error;
     EXPECT_EQ(t->size(), (ScreenSize{100, 30}));
     std::string start = peer.output();
-    for (const char* mode :
-         {"\x1b[?1049h", "\x1b[?1000h", "\x1b[?1006h", "\x1b[?2004h", "\x1b[?u\x1b[c"})
+    for (const char* mode : {"\x1b[?1049h", "\x1b[?1000h", "\x1b[?1006h", "\x1b[?2004h",
+                             "\x1b[?u\x1b[c", "\x1b[?1036s\x1b[?1036h"})
         EXPECT_NE(start.find(mode), std::string::npos) << mode;
     termios raw{};
     ::tcgetattr(peer.slave(), &raw);
@@ -114,6 +114,9 @@ TEST(TtyTerminal, SessionOnAPseudoTerminal) {
     frame.at(1, 1) = Cell{0xC9, 0x1F};
     t->present(frame, CursorState{1, 1, CursorKind::Insert});
     EXPECT_NE(peer.output().find("\xe2\x95\x94"), std::string::npos);
+
+    // xterm's entry resets the cursor style itself: no question about it.
+    EXPECT_EQ(start.find("\x1bP$q q"), std::string::npos);
 
     // The terminal answers the keyboard query: the protocol is switched on.
     peer.type("\x1b[?0u\x1b[?62;22c");
@@ -141,12 +144,57 @@ TEST(TtyTerminal, SessionOnAPseudoTerminal) {
     t->bell();
     t->restore();
     std::string end = peer.output();
-    for (const char* mode : {"\x1b[<u", "\x1b[?2004l", "\x1b[?1000l", "\x1b[0 q", "\x1b[?1049l"})
+    for (const char* mode :
+         {"\x1b[<u", "\x1b[?2004l", "\x1b[?1000l", "\x1b[?1036r", "\x1b[2 q", "\x1b[?1049l"})
         EXPECT_NE(end.rfind(mode), std::string::npos) << mode;
     EXPECT_NE(end.find('\a'), std::string::npos);
     termios back{};
     ::tcgetattr(peer.slave(), &back);
     EXPECT_TRUE(back.c_lflag & ICANON);
+}
+
+// Without a reset in the entry the terminal is asked for its cursor style, and its answer is what
+// it gets back at the end; the answer never reaches the program as keys.
+TEST(TtyTerminal, CursorStyleAskedAndGivenBack) {
+    PtyPeer peer;
+    ASSERT_GE(peer.slave(), 0);
+    std::string error;
+    TtyOptions options;
+    options.fd = peer.slave();
+    options.term = "screen";
+    auto t = TtyTerminal::open(error, options);
+    ASSERT_TRUE(t) << error;
+    EXPECT_NE(peer.output().find("\x1bP$q q\x1b\\\x1b[?u\x1b[c"), std::string::npos);
+    peer.type("\x1bP1$r4 q\x1b\\\x1b[?62c"
+              "a");
+    auto key = nextEvent(*t);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(std::get<KeyEvent>(*key).key, 0x1E61);
+    t->restore();
+    std::string end = peer.output();
+    EXPECT_NE(end.rfind("\x1b[4 q"), std::string::npos);
+    EXPECT_EQ(end.find("\x1b[0 q"), std::string::npos);
+}
+
+// rxvt numbers Shift-F3 as F13 (ESC [ 25 ~), which the console sends for Shift-F1: the entry's
+// numbering decides.
+TEST(TtyTerminal, FunctionKeysOfTheTerminalsOwnEntry) {
+    PtyPeer peer;
+    ASSERT_GE(peer.slave(), 0);
+    std::string error;
+    TtyOptions options;
+    options.fd = peer.slave();
+    options.term = "rxvt-unicode-256color";
+    auto t = TtyTerminal::open(error, options);
+    ASSERT_TRUE(t) << error;
+    peer.type("\x1b[25~\x1b[34~\x1b[23~\x1b[23$\x1b[13~");
+    std::vector<KeyWord> keys;
+    for (int i = 0; i < 5; ++i)
+        if (auto e = nextEvent(*t)) keys.push_back(std::get<KeyEvent>(*e).key);
+    // Shift-F3, Shift-F10, F11, Shift-F11, F3
+    EXPECT_EQ(keys, (std::vector<KeyWord>{0x5600, 0x5D00, 0x8500, 0x8700, 0x3D00}));
+    t->restore();
+    EXPECT_NE(peer.output().rfind("\x1b[2 q"), std::string::npos);
 }
 
 TEST(TtyTerminal, TerminalGoingAwayIsAHangup) {
