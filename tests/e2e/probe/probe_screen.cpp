@@ -4,6 +4,7 @@
 #include "screen/key_names.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace brask {
 namespace {
@@ -57,14 +58,23 @@ void ProbeScreen::showKey(KeyWord key) {
     writeLine(kProbeCountRow, "Keys  " + std::to_string(count_));
 }
 
+// With BRASK_PROBE_LOG set, every key word decoded is also written to that file, one "%04X" line
+// each, so that tests driving a real terminal emulator can read what arrived.
 int runProbe(Screen& screen) {
     ProbeScreen probe(screen);
     if (!probe.open()) return 2;
+    std::FILE* log = nullptr;
+    if (const char* path = std::getenv("BRASK_PROBE_LOG"); path && *path) log = std::fopen(path, "w");
     for (;;) {
         KeyWord key = screen.readKeyOrClick();
+        if (log) {
+            std::fprintf(log, "%04X\n", static_cast<unsigned>(key));
+            std::fflush(log);
+        }
         if (screen.hungUp() || key == kProbeExitKey) break;
         probe.showKey(key);
     }
+    if (log) std::fclose(log);
     return 0;
 }
 
