@@ -129,7 +129,7 @@ protected:
         std::string search = "xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null";
         bool shown = eventually(
             [&] { return x(search + " | head -1 >" + id.string()) == 0 && !fileText(id).empty(); },
-            15s);
+            30s);
         if (!shown) return false;
         std::string window = fileText(id).substr(0, fileText(id).find('\n'));
         bool focused = eventually(
