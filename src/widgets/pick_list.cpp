@@ -20,15 +20,6 @@ constexpr int kPairAlternateBar = 24;
 constexpr std::uint8_t kArrowUp = 0x18;
 constexpr std::uint8_t kArrowDown = 0x19;
 
-KeyProcs keyboardProcs(Screen& screen) {
-    return {[&screen] { return screen.readKeyWord(); }, [&screen] { return screen.keyWaiting(); }};
-}
-
-KeyProcs mouseProcs(Screen& screen) {
-    return {[&screen] { return screen.readKeyOrClick(); },
-            [&screen] { return screen.keyWaiting() || screen.mouse().clickReady(); }};
-}
-
 bool isLetterCommand(Command command) {
     switch (command) {
     case CmdInsertChar:
@@ -55,8 +46,18 @@ std::string_view searchable(const std::string& text) {
 
 } // namespace
 
+KeyProcs widgetKeyboardProcs(Screen& screen) {
+    return {[&screen] { return screen.readKeyWord(); }, [&screen] { return screen.keyWaiting(); }};
+}
+
+KeyProcs widgetMouseProcs(Screen& screen) {
+    return {[&screen] { return screen.readKeyOrClick(); },
+            [&screen] { return screen.keyWaiting() || screen.mouse().clickReady(); }};
+}
+
 PickCommands::PickCommands(Screen& screen)
-    : table(makePickKeyTable()), processor(table, keyboardProcs(screen), mouseProcs(screen)) {}
+    : table(makePickKeyTable()),
+      processor(table, widgetKeyboardProcs(screen), widgetMouseProcs(screen)) {}
 
 PickList::PickList(Screen& screen, const WindowRect& interior, const ColourSet& colours,
                    std::uint32_t windowOptions, PickOptions options, int itemWidth,

@@ -84,6 +84,10 @@ class PickList;
 // that produced it.
 using LetterHandler = std::function<void(PickList& list, Command command, KeyWord key)>;
 
+// The key procedures of the screen for widgets: the keyboard alone, and keys and clicks together.
+KeyProcs widgetKeyboardProcs(Screen& screen);
+KeyProcs widgetMouseProcs(Screen& screen);
+
 // The key table and the command processor that pick lists read their commands through; one is
 // made per list unless the caller hands in its own (SetCommandProcessor).
 struct PickCommands {
