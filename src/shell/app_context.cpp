@@ -2,6 +2,8 @@
 // start-up in its order.
 #include "shell/app_context.h"
 
+#include "help/help_viewer.h"
+
 #include "editor/key_tables.h"
 #include "shell/shell_key_table.h"
 
@@ -12,6 +14,7 @@ AppContext::AppContext(Screen& s, ConfigRecord& c, ExeConfigBlock& b)
       shellKeys(makeShellKeyTable()) {}
 
 AppContext::~AppContext() {
+    help.reset();
     // Windows go before the menu and the command processors they read through.
     windows[1].reset();
     windows[0].reset();

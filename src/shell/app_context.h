@@ -27,6 +27,7 @@
 
 namespace brask {
 
+class HelpViewer;
 struct AppContext;
 
 struct AppContext {
@@ -66,6 +67,9 @@ struct AppContext {
     std::unique_ptr<MenuCommands> menuCommands;
     std::unique_ptr<MainMenu> mainMenu;
     std::unique_ptr<MenuLoop> menuLoop;
+
+    // The help viewer, alive from start-up to the end with its file.
+    std::unique_ptr<HelpViewer> help;
 
     // Window 1 lives from start-up to shutdown; window 2 only while windowCount is 2.
     std::unique_ptr<TextEditor> windows[2];

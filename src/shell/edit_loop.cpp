@@ -9,6 +9,7 @@
 #include "shell/file_commands.h"
 #include "shell/menu_lines.h"
 #include "shell/prompts.h"
+#include "shell/shell_help.h"
 #include "shell/shutdown.h"
 #include "shell/status_line.h"
 
@@ -91,6 +92,7 @@ bool dispatchWindowCommand(AppContext& app, Command command) {
         lastFileCommand(app);
         break;
     case CmdEditorHelp:
+        showHelp(app, kEditorHelpTopic);
         break;
     default:
         return false;

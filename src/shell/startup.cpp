@@ -11,6 +11,7 @@
 #include "shell/exit_handler.h"
 #include "shell/macro_menu.h"
 #include "shell/file_commands.h"
+#include "shell/shell_help.h"
 #include "shell/shell_menu_actions.h"
 #include "shell/shutdown.h"
 
@@ -73,6 +74,7 @@ bool buildMenu(AppContext& app) {
     setup.commands = app.menuCommands.get();
     setup.shellKeys = &app.shellKeys;
     setup.values = [&app] { return menuValues(app); };
+    setup.showHelp = [&app](std::uint16_t topic) { showHelp(app, topic); };
     return app.mainMenu->build(setup) == 0;
 }
 
@@ -174,7 +176,11 @@ RunResult runBrask(const RunSetup& setup) {
     loadPickListAtStart(app);
     app.errors.gotoLinePending = false;
     loadMacrosAtStart(app);
-    // The help viewer is set up here once it exists.
+    if (int status = setUpHelp(app); status != 0) {
+        screen.reinitScreen();
+        result.message = failedHelpMessage(status);
+        return result;
+    }
     if (setup.beforeLoop) {
         screen.flush();
         setup.beforeLoop(app);
