@@ -21,6 +21,7 @@ struct Cursor {
     int row = 1;
     int column = 1;
     bool pageEmpty = true;
+    std::size_t pageStart = 0;
 };
 
 void startPage(HelpTopicLayout& layout, Cursor& at, std::size_t position,
@@ -29,6 +30,7 @@ void startPage(HelpTopicLayout& layout, Cursor& at, std::size_t position,
     if (static_cast<int>(layout.pages.size()) < kHelpMaxPages)
         layout.pages.push_back({position, attrs});
     at = Cursor{};
+    at.pageStart = position;
 }
 
 } // namespace
@@ -69,6 +71,11 @@ HelpTopicLayout layoutHelpTopic(std::span<const std::uint8_t> text, int rows) {
             ++at.column;
             layout.widestLine = std::max(layout.widestLine, ++lineLength);
         }
+    }
+    // A break just before the end leaves an empty page behind it: there is nothing to show there.
+    if (layout.pagesInText > 1 && at.pageEmpty && at.pageStart >= i) {
+        --layout.pagesInText;
+        if (static_cast<int>(layout.pages.size()) > layout.pagesInText) layout.pages.pop_back();
     }
     layout.end = i;
     return layout;
