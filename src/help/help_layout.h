@@ -39,12 +39,12 @@ struct HelpReference {
 };
 
 struct HelpTopicLayout {
-    std::vector<HelpPage> pages;            // at most 20
-    std::vector<HelpReference> references;  // at most 50, in text order
-    int pagesInText = 0;      // pages the text would fill without the limit
-    int referencesInText = 0; // cross-references in the text without the limit
-    int widestLine = 0;       // characters on the longest line
-    std::size_t end = 0;      // position of the end marker (or the text's length)
+    std::vector<HelpPage> pages;           // at most 20
+    std::vector<HelpReference> references; // at most 50, in text order
+    int pagesInText = 0;                   // pages the text would fill without the limit
+    int referencesInText = 0;              // cross-references in the text without the limit
+    int widestLine = 0;                    // characters on the longest line
+    std::size_t end = 0;                   // position of the end marker (or the text's length)
 };
 
 HelpTopicLayout layoutHelpTopic(std::span<const std::uint8_t> text, int rows);

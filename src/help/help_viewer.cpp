@@ -227,7 +227,7 @@ void HelpViewer::moveAcrossRows(bool down) {
         if (ref.row != target) continue;
         if (down) {
             if (chosen == 0 || ref.column < column) chosen = r; // that row's last, unless
-            if (ref.column >= column) {                          // one stands at or right
+            if (ref.column >= column) {                         // one stands at or right
                 chosen = r;
                 break;
             }
@@ -244,7 +244,8 @@ void HelpViewer::moveAcrossRows(bool down) {
 
 HelpViewer::Step HelpViewer::follow() {
     if (place_.reference == 0) return Step::Stay;
-    std::uint16_t target = layout_.references[static_cast<std::size_t>(place_.reference - 1)].target;
+    std::uint16_t target =
+        layout_.references[static_cast<std::size_t>(place_.reference - 1)].target;
     if (target == 0) return Step::Index;
     if (target > file_.header().topicCount) {
         GotError(kHelpStatusNoTopic);

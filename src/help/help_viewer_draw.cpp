@@ -94,7 +94,8 @@ void HelpViewer::drawPage() {
         } else if (b == kHelpRefStart) {
             reference = 0; // one past the 50 that can be selected unless found
             for (std::size_t r = 0; r < layout_.references.size(); ++r)
-                if (layout_.references[r].textPosition == i + 4) reference = static_cast<int>(r) + 1;
+                if (layout_.references[r].textPosition == i + 4)
+                    reference = static_cast<int>(r) + 1;
             i += 2;
         } else if (b == kHelpLineBreak) {
             ++row;
@@ -116,8 +117,7 @@ int HelpViewer::referenceLength(const HelpReference& ref) const {
     int length = 0;
     for (std::size_t i = ref.textPosition; i < text_.size(); ++i) {
         std::uint8_t b = text_[i];
-        if (b == kHelpRefMark || b == kHelpEnd || b == kHelpLineBreak || b == kHelpPageBreak)
-            break;
+        if (b == kHelpRefMark || b == kHelpEnd || b == kHelpLineBreak || b == kHelpPageBreak) break;
         if (b > kHelpAttr3) ++length;
     }
     return length;

@@ -87,7 +87,8 @@ private:
         if (number < 1) return error(".topic needs a number from 1 to 65535 and a name");
         if (name.size() > static_cast<std::size_t>(kHelpMaxNameLength))
             return error("topic name longer than 127 characters");
-        book_.topics.push_back({static_cast<std::uint16_t>(number), std::string(name), {}, where()});
+        book_.topics.push_back(
+            {static_cast<std::uint16_t>(number), std::string(name), {}, where()});
         topic_ = &book_.topics.back();
         topicIndex_ = book_.topics.size() - 1;
         lineStarted_ = false;

@@ -84,7 +84,8 @@ std::vector<std::uint8_t> nameTable(const HelpBook& book, std::vector<std::uint1
     offsets.assign(topicCount, kHelpNoName);
     for (const HelpSourceTopic& t : book.topics) {
         if (t.name.empty()) continue;
-        offsets[t.number - 1u] = static_cast<std::uint16_t>(std::min<std::size_t>(names.size(), 0xFFFE));
+        offsets[t.number - 1u] =
+            static_cast<std::uint16_t>(std::min<std::size_t>(names.size(), 0xFFFE));
         names.push_back(static_cast<std::uint8_t>(~t.name.size()));
         for (char c : t.name)
             names.push_back(static_cast<std::uint8_t>(~static_cast<std::uint8_t>(c)));
@@ -142,7 +143,8 @@ bool writeHelpFile(const HelpBook& book, std::vector<std::uint8_t>& file,
     std::copy(nibbles.begin(), nibbles.end(), file.begin() + kHelpOffNibbleTable);
     for (std::size_t t = 0; t < topicCount; ++t)
         putWord(file, kHelpHeaderSize + 2 * t, nameOffsets[t]);
-    std::copy(names.begin(), names.end(), file.begin() + static_cast<std::ptrdiff_t>(kHelpHeaderSize + 2 * topicCount));
+    std::copy(names.begin(), names.end(),
+              file.begin() + static_cast<std::ptrdiff_t>(kHelpHeaderSize + 2 * topicCount));
     for (std::size_t i = 0; i < book.index.size(); ++i)
         putWord(file, directory - 2 * book.index.size() + 2 * i, book.index[i]);
     for (std::size_t t = 0; t < topicCount; ++t) {

@@ -53,8 +53,8 @@ protected:
     HandHelpFile hand;
     HelpFile file;
     void SetUp() override {
-        hand.names = {0xFD, 0xBE, 0xBD};       // "AB"
-        hand.nameOffsets = {0, kHelpNoName};   // topic 2 has no name
+        hand.names = {0xFD, 0xBE, 0xBD};     // "AB"
+        hand.nameOffsets = {0, kHelpNoName}; // topic 2 has no name
         hand.index = {2, 1};
         hand.texts = {{0x10, 0x43}, {}, {0x12}}; // "ab \r", none, "cb"
     }
@@ -143,7 +143,8 @@ TEST(HelpFileOnDisk, OpensByNameAndReportsAMissingFile) {
     std::vector<std::uint8_t> bytes = compileHelp(".topic 1 One\nHello\n");
     {
         std::ofstream out(dir / "brask.hlp", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
     }
     EXPECT_EQ(file.open((dir / "BRASK.HLP").string()), 0); // the name's case does not matter
     std::vector<std::uint8_t> t;
@@ -204,8 +205,8 @@ TEST(HelpCompiler, RoundTripThroughTheReader) {
 }
 
 TEST(HelpCompiler, NibbleTableAndTheSmallestBuffer) {
-    std::vector<std::uint8_t> bytes =
-        compileHelp(".topic 1 A\nzzzzzzzzzzyyyyyyyyxxxxxxwwwwvvv\n.topic 2 B\nqqqqqqqqqqqqqqqqqqqqqqq\n");
+    std::vector<std::uint8_t> bytes = compileHelp(
+        ".topic 1 A\nzzzzzzzzzzyyyyyyyyxxxxxxwwwwvvv\n.topic 2 B\nqqqqqqqqqqqqqqqqqqqqqqq\n");
     HelpFile file;
     ASSERT_EQ(file.openBytes(bytes), 0);
     const auto& n = file.header().nibbles;

@@ -43,7 +43,8 @@ struct HandHelpFile {
     std::vector<std::uint8_t> names;
     std::vector<std::uint16_t> index;
     std::vector<std::vector<std::uint8_t>> texts; // compressed; empty = no text
-    std::uint8_t nibbles[16] = {'a', 'b', 'c', ' ', '\r', 0, 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 0};
+    std::uint8_t nibbles[16] = {'a', 'b', 'c', ' ', '\r', 0,   'd', 'e',
+                                'f', 'g', 'h', 'i', 'j',  'k', 'l', 0};
 
     std::vector<std::uint8_t> bytes() const {
         std::vector<std::uint8_t> f(kHelpHeaderSize, 0);
@@ -71,7 +72,8 @@ struct HandHelpFile {
         std::size_t directory = f.size();
         f.resize(directory + 6 * texts.size());
         for (std::size_t t = 0; t < texts.size(); ++t) {
-            std::uint32_t offset = texts[t].empty() ? kHelpNoText : static_cast<std::uint32_t>(f.size());
+            std::uint32_t offset =
+                texts[t].empty() ? kHelpNoText : static_cast<std::uint32_t>(f.size());
             put(directory + 6 * t, offset & 0xFFFF);
             put(directory + 6 * t + 2, offset >> 16);
             put(directory + 6 * t + 4, static_cast<std::uint32_t>(texts[t].size()));

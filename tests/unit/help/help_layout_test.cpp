@@ -25,14 +25,25 @@ TEST(HelpLayout, PagesFromBreaksAndRows) {
     };
     const Case cases[] = {
         {"one", 1},
-        {"\x0C" "one", 1},                        // a break at the very start
-        {"one\x0C\x0C" "two", 2},                 // a break after a break: no empty page
-        {"a\rb\rc", 1},                           // three rows fill the page
-        {"a\rb\rc\rd", 2},                        // the fourth row starts page 2
-        {"a\rb\rc\r", 1},                         // nothing after the last break: no page
+        {"\x0C"
+         "one",
+         1}, // a break at the very start
+        {"one\x0C\x0C"
+         "two",
+         2},               // a break after a break: no empty page
+        {"a\rb\rc", 1},    // three rows fill the page
+        {"a\rb\rc\rd", 2}, // the fourth row starts page 2
+        {"a\rb\rc\r", 1},  // nothing after the last break: no page
         {"a\x0C", 1},
-        {"a\rb\rc\r\x0C" "d", 2},                 // the row break already began page 2
-        {"a\x0C" "b\x0C" "c"s + "\0\x0C" "d"s, 3}, // nothing after the end marker
+        {"a\rb\rc\r\x0C"
+         "d",
+         2}, // the row break already began page 2
+        {"a\x0C"
+         "b\x0C"
+         "c"s +
+             "\0\x0C"
+             "d"s,
+         3}, // nothing after the end marker
     };
     for (const Case& c : cases)
         EXPECT_EQ(static_cast<int>(layoutOf(c.text).pages.size()), c.pages) << c.text;
@@ -46,7 +57,12 @@ TEST(HelpLayout, PagesFromBreaksAndRows) {
 }
 
 TEST(HelpLayout, AttributeStackAtPageStartsAndItsDepth) {
-    HelpTopicLayout layout = layoutOf("\x01" "a\x02" "b\x0C" "c\x02" "d\x0C" "e");
+    HelpTopicLayout layout = layoutOf("\x01"
+                                      "a\x02"
+                                      "b\x0C"
+                                      "c\x02"
+                                      "d\x0C"
+                                      "e");
     ASSERT_EQ(layout.pages.size(), 3u);
     EXPECT_EQ(layout.pages[1].attrs.depth, 2);
     EXPECT_EQ(layout.pages[1].attrs.top(), 2);
@@ -62,8 +78,10 @@ TEST(HelpLayout, AttributeStackAtPageStartsAndItsDepth) {
 }
 
 TEST(HelpLayout, CrossReferencesWithTheirPlaces) {
-    HelpTopicLayout layout =
-        layoutOf("ab \x04\x07\x00\x05" "see\x05\rx\x04\x00\x00\x05" "idx\x05\x0C\x04\x2C\x01\x05" "p\x05"s);
+    HelpTopicLayout layout = layoutOf("ab \x04\x07\x00\x05"
+                                      "see\x05\rx\x04\x00\x00\x05"
+                                      "idx\x05\x0C\x04\x2C\x01\x05"
+                                      "p\x05"s);
     ASSERT_EQ(layout.references.size(), 3u);
     const HelpReference& a = layout.references[0];
     EXPECT_EQ(a.page, 1);

@@ -64,9 +64,8 @@ protected:
 
     void SetUp() override {
         ASSERT_EQ(viewer.SetupFromBytes(compileHelp(kBook), false), 0);
-        viewer.SetErrorProc([this](std::uint8_t, ErrorCode& code, std::string_view) {
-            errors.push_back(code);
-        });
+        viewer.SetErrorProc(
+            [this](std::uint8_t, ErrorCode& code, std::string_view) { errors.push_back(code); });
     }
     void type(std::string_view names) {
         KeyParseResult keys = parseKeyNames(names);
@@ -141,13 +140,13 @@ TEST_F(HelpViewerTest, MovingBetweenReferences) {
         {"<Tab><Tab><Tab><Tab><Tab>", 1}, // after the last comes the first
         {"<ShTab>", 5},
         {"<Right><Left><^D>", 2},
-        {"<Down>", 4},                     // row 2: nothing at or right of column 7 but d
+        {"<Down>", 4}, // row 2: nothing at or right of column 7 but d
         {"<Down><Down>", 5},
-        {"<Down><Down><Down>", 3},         // cyclic, to row 1 from column 23: its last
+        {"<Down><Down><Down>", 3}, // cyclic, to row 1 from column 23: its last
         {"<Tab><Tab><Down><Down>", 5},
-        {"<Up>", 5},                       // from row 1 up to row 3, cyclic
-        {"<Tab><Tab><Up><Up>", 4},         // from c to e, then up to d
-        {"<Tab><Tab><Up><Up><Up>", 1},     // from d (column 7) up: a, at or left of it
+        {"<Up>", 5},                   // from row 1 up to row 3, cyclic
+        {"<Tab><Tab><Up><Up>", 4},     // from c to e, then up to d
+        {"<Tab><Tab><Up><Up><Up>", 1}, // from d (column 7) up: a, at or left of it
     };
     for (const Case& c : cases) {
         type(c.keys);
@@ -345,7 +344,8 @@ TEST(HelpSetup, AFileOnDiskWinsOverTheBuiltInCopyAndADamagedOneIsReported) {
     EXPECT_EQ(viewer.source(), "");
     std::vector<std::uint8_t> disk = compileHelp(".topic 1 On disk\nx\n");
     std::ofstream(dir / "BRASK.HLP", std::ios::binary)
-        .write(reinterpret_cast<const char*>(disk.data()), static_cast<std::streamsize>(disk.size()));
+        .write(reinterpret_cast<const char*>(disk.data()),
+               static_cast<std::streamsize>(disk.size()));
     ASSERT_EQ(viewer.Setup({}, builtIn, false), 0);
     std::string name;
     viewer.file().topicName(1, name);
