@@ -5,7 +5,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysinfo.h>
 #include <sys/time.h>
@@ -35,6 +39,55 @@ std::uint64_t availableMemory() {
     struct sysinfo info;
     if (::sysinfo(&info) != 0) return 0;
     return static_cast<std::uint64_t>(info.freeram) * info.mem_unit;
+}
+
+namespace {
+
+constexpr const char* kZoneFile = "/etc/localtime";
+
+// What identifies the zone file: a new zone installed over it or a new link changes one of these.
+struct ZoneFileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::int64_t modified = 0;
+    std::int64_t size = 0;
+    friend bool operator==(const ZoneFileId&, const ZoneFileId&) = default;
+};
+
+std::optional<ZoneFileId> zoneFileId() {
+    struct stat st;
+    if (::stat(kZoneFile, &st) != 0) return std::nullopt;
+    return ZoneFileId{st.st_dev, st.st_ino, static_cast<std::int64_t>(st.st_mtime),
+                      static_cast<std::int64_t>(st.st_size)};
+}
+
+// The C library reads the zone again only when the TZ text differs from the one it read last, so
+// an unset TZ is briefly given another spelling of the same file, then taken away again.
+void reloadDefaultZone() {
+    ::setenv("TZ", "/etc/./localtime", 1);
+    ::tzset();
+    ::unsetenv("TZ");
+    ::tzset();
+}
+
+} // namespace
+
+void followLocalTimeZone() {
+    static bool started = false;
+    static std::optional<std::string> lastTz;
+    static std::optional<ZoneFileId> lastFile;
+    const char* tz = std::getenv("TZ");
+    std::optional<std::string> nowTz = tz ? std::optional<std::string>(tz) : std::nullopt;
+    std::optional<ZoneFileId> nowFile = nowTz ? std::nullopt : zoneFileId();
+    if (started && nowTz == lastTz && nowFile == lastFile) return;
+    bool fileChanged = started && !nowTz && !lastTz && nowFile != lastFile;
+    started = true;
+    lastTz = nowTz;
+    lastFile = nowFile;
+    if (fileChanged)
+        reloadDefaultZone();
+    else
+        ::tzset();
 }
 
 TimeOfDay localTimeOf(std::time_t seconds, int hundredths) {

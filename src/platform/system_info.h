@@ -24,6 +24,11 @@ struct TimeOfDay {
     int hour = 0, minute = 0, second = 0, hundredths = 0;
 };
 
+// Keeps the C library's local time zone in step with the system while the program runs: a changed
+// TZ variable, or (without TZ) a changed zone file /etc/localtime, is read again. Cheap enough to
+// call at every clock tick; daylight saving needs nothing, as the zone rules hold it.
+void followLocalTimeZone();
+
 // The local date and time now.
 TimeOfDay localTimeNow();
 TimeOfDay localTimeOf(std::time_t seconds, int hundredths = 0);

@@ -10,6 +10,7 @@
 #include "editor/text_editor.h"
 #include "macros/macro_table.h"
 #include "screen/screen.h"
+#include "shell/clock.h"
 #include "shell/menu_engine.h"
 #include "shell/menu_loop.h"
 #include "shell/menu_main.h"
@@ -78,6 +79,11 @@ struct AppContext {
     // The error rows of the last compile, the current error and the pending jump to its line
     // (consumed by the next edit-loop pass).
     ErrorList errors;
+    // The clock on row 1 and the Alt and Ctrl lists on the last row.
+    ClockState clock;
+    // The screen rows the last compile left (at most 25, before the error markers kept any);
+    // empty before the first compile. SET UP tests the markers on them.
+    std::vector<std::string> lastCaptureRows;
 
     // The terminal went away: modified texts were written to recovery files and the program
     // winds down without asking anything.

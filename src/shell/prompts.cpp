@@ -158,6 +158,14 @@ void closePopupBox(std::unique_ptr<ScreenWindow>& box) {
     box.reset();
 }
 
+void drawVerifyPicture(AppContext& app) {
+    Screen& screen = app.screen;
+    if (screen.mousePresent()) screen.hidePointer();
+    const FlexAttrs& attrs = screen.colourInUse() ? kVerifyColour : kVerifyMono;
+    for (int row = 0; row < 5; ++row)
+        screen.writeFlexText(kVerifyPicture[row], 10 + row, 10, attrs);
+}
+
 char askModified(AppContext& app, TextEditor& window) {
     Screen& screen = app.screen;
     std::string question =
@@ -167,10 +175,7 @@ char askModified(AppContext& app, TextEditor& window) {
     int right = std::clamp(22 + static_cast<int>(question.size()), 68, 77);
     std::unique_ptr<ScreenWindow> box = popupBox(app, {10, 10, right, 14}, " VERIFY ");
     if (!box) return 'X'; // no box, no answer: the text stays
-    if (screen.mousePresent()) screen.hidePointer();
-    const FlexAttrs& attrs = screen.colourInUse() ? kVerifyColour : kVerifyMono;
-    for (int row = 0; row < 5; ++row)
-        screen.writeFlexText(kVerifyPicture[row], 10 + row, 10, attrs);
+    drawVerifyPicture(app);
     CursorState cursor = screen.saveCursor();
     screen.setCursorShape(CursorKind::Hidden);
     question.resize(std::min<std::size_t>(question.size(), static_cast<std::size_t>(right - 22)));
@@ -200,6 +205,10 @@ void swapScreen(AppContext& app) {
     Screen& screen = app.screen;
     CursorState cursor = screen.saveCursor();
     screen.setCursorShape(CursorKind::Hidden);
+    // The clock stays off while the other screen is shown: a tick would draw into the editor's
+    // screen and bring it back.
+    const bool hooked = app.clock.hookId != 0;
+    unhookClock(app);
     bool paused = app.state.clockPaused;
     app.state.clockPaused = true;
     if (screen.mousePresent()) screen.hidePointer();
@@ -210,6 +219,7 @@ void swapScreen(AppContext& app) {
     screen.readKeyWord();
     screen.terminal().present(screen.cells(), screen.saveCursor());
     app.state.clockPaused = paused;
+    if (hooked) hookClock(app);
     screen.restoreCursor(cursor);
 }
 

@@ -42,6 +42,10 @@ std::unique_ptr<ScreenWindow> popupBox(AppContext& app, const WindowRect& interi
 // Erases the box (the screen under it comes back) and disposes of it.
 void closePopupBox(std::unique_ptr<ScreenWindow>& box);
 
+// The VERIFY picture at columns 10 to 21, rows 10 to 14 of a VERIFY box (the mouse pointer is
+// hidden while the box is up).
+void drawVerifyPicture(AppContext& app);
+
 // The VERIFY box for a modified text: 'Y' (Enter or Y), 'N', or 'X' (Esc).
 char askModified(AppContext& app, TextEditor& window);
 

@@ -12,6 +12,7 @@
 #include "shell/macro_menu.h"
 #include "shell/file_commands.h"
 #include "shell/shell_help.h"
+#include "shell/setup_menu_actions.h"
 #include "shell/shell_menu_actions.h"
 #include "shell/shutdown.h"
 
@@ -92,6 +93,7 @@ std::unique_ptr<MenuLoop> makeMenuLoop(AppContext& app) {
     addErrorMenuActions(app, *loop);
     addMacroMenuActions(app, *loop);
     addFileMenuActions(app, *loop);
+    addSetupMenuActions(app, *loop);
     return loop;
 }
 
@@ -140,7 +142,7 @@ bool setUpScreenAndWindow(AppContext& app, bool firstStart, RunResult& result) {
     }
     app.windows[0] = std::move(made.editor);
     app.state.quitRequested = false;
-    // The clock is hooked here once it exists.
+    hookClock(app);
     return true;
 }
 
@@ -167,7 +169,7 @@ RunResult runBrask(const RunSetup& setup) {
     }
     if (!initSubsystems(app)) return result; // no menu: the program ends without a word
     ExitHandlerScope exitScope(app);
-    // The clock's place on row 1 is set here once it exists.
+    initClock(app);
     syncConfigBlock(true, app.config, app.block, app.programFile);
     copyElementColoursToWidgets(app.block, screen.colourInUse());
     bool firstStart = chooseStartFile(app);

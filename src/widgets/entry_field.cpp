@@ -187,6 +187,7 @@ Command EntryField::editLine(std::string_view prompt, const Area& area, EntryKin
             if (finishLine(kind, line, range, number)) return command;
             break;
         }
+        if (editHook_) editHook_(line.text);
     }
 }
 

@@ -7,11 +7,11 @@
 // the switch off; answers to questions and other short codes may use it.
 #pragma once
 
-#include "ui/command_processor.h"
-#include "ui/command_codes.h"
-#include "ui/key_table.h"
 #include "screen/attributes.h"
 #include "screen/screen.h"
+#include "ui/command_codes.h"
+#include "ui/command_processor.h"
+#include "ui/key_table.h"
 #include "widgets/entry_key_table.h"
 #include "widgets/entry_text.h"
 
@@ -93,6 +93,11 @@ public:
     // Positions given to the prompts count from the top left cell of the current window.
     void SetWindowRelative(bool on) { windowRelative_ = on; }
     void SetPadChar(char pad) { padChar_ = pad; }
+    // Called with the text after every key that may have changed it while a text or number
+    // field is edited (a dialog that shows what the text means follows the typing).
+    void SetEditHook(std::function<void(const std::string& text)> hook) {
+        editHook_ = std::move(hook);
+    }
 
     // Draws the prompt at (row, column) and edits `value` in the area that follows it: at most
     // maxLength (1..255) characters, width cells shown (maxLength when 0 or larger). Esc leaves
@@ -145,6 +150,7 @@ private:
     EntryFieldSwitches switches_ = 0;
     Command lastCommand_ = CmdNone;
     EntryErrorProc errorProc_;
+    std::function<void(const std::string&)> editHook_;
     bool windowRelative_ = false;
     char padChar_ = ' ';
 };

@@ -64,6 +64,16 @@ protected:
         return pty_->waitForExit();
     }
 
+    // Row 1 with the clock's cells (columns 71 to 79) as blanks, as the menu-bar line has them:
+    // the clock runs in every test and shows a different time in each.
+    std::string barRow() const {
+        std::string text = pty_->rowText(1);
+        // The last ten cells of the bar are blanks and the clock is plain ASCII, so they are the
+        // last ten bytes of the text.
+        if (text.size() >= 10) text.replace(text.size() - 10, 9, 9, ' ');
+        return text;
+    }
+
     ScratchDir dir_;              // the work directory
     ScratchDir install_;          // where the program file is
     bool asOrdinaryUser_ = false; // start the program as the tests' ordinary user

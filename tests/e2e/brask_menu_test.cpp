@@ -181,7 +181,7 @@ protected:
     testing::AssertionResult settled(int r = 1, std::string_view text = {}) {
         return pty_->waitUntil(
             [&] {
-                return row(1) == menuBarLine().glyphs && !pty_->contains("VERIFY") &&
+                return barRow() == menuBarLine().glyphs && !pty_->contains("VERIFY") &&
                        row(r).find(text) != std::string::npos;
             },
             "the menu closed and row " + std::to_string(r) + " showing \"" + std::string(text) +
@@ -233,7 +233,7 @@ TEST_F(MenuOnPty, FixedLinesExactInTheirColours) {
         ASSERT_TRUE(start(
             {}, {80, 25},
             {{"NO_COLOR", c.noColour ? std::optional<std::string>(c.noColour) : std::nullopt}}));
-        EXPECT_EQ(row(1), bar.glyphs);
+        EXPECT_EQ(barRow(), bar.glyphs);
         EXPECT_EQ(attrs(1, 1, 80), bar.attrs);
         EXPECT_EQ(row(25), help.glyphs);
         EXPECT_EQ(attrs(25, 1, 80), help.attrs);
@@ -242,7 +242,7 @@ TEST_F(MenuOnPty, FixedLinesExactInTheirColours) {
         ASSERT_TRUE(waitRow(1, "►File◄"));
         ASSERT_TRUE(keys("<Esc><Esc>"));
         ASSERT_TRUE(until([&] {
-            return row(1) == bar.glyphs && attrs(1, 1, 80) == bar.attrs &&
+            return barRow() == bar.glyphs && attrs(1, 1, 80) == bar.attrs &&
                    row(3).find("│") == std::string::npos && attrs(25, 1, 80) == help.attrs &&
                    pty_->cursorVisible(); // the editor's cursor is back
         }));
@@ -288,7 +288,7 @@ TEST_F(MenuOnPty, AltF9OpensTheCodePullDownAndChoosesCompile) {
     ASSERT_TRUE(keys("<AltF9>x"));
     // The key typed after it reaches the editor: the menu has closed again by itself.
     ASSERT_TRUE(waitRow(2, "Col: 2"));
-    EXPECT_EQ(row(1), menuBarLine().glyphs);
+    EXPECT_EQ(barRow(), menuBarLine().glyphs);
     EXPECT_FALSE(pty_->contains("Compile"));
     Replay replay(pty_->size());
     EXPECT_TRUE(replay.everShown(pty_->transcript(), [](const Replay& r) {
@@ -348,7 +348,7 @@ TEST_F(MenuOnPty, EditorOptionsShowTheActiveWindowAndTabSizeFollowsSmartTabs) {
     // Closed: the status line shows smart tabs and word wrap ("W").
     ASSERT_TRUE(keys("<Esc><Esc><Esc>"));
     ASSERT_TRUE(until([&] {
-        return row(1) == menuBarLine().glyphs && cells(2, 35, 39) == "Smart" &&
+        return barRow() == menuBarLine().glyphs && cells(2, 35, 39) == "Smart" &&
                cells(2, 68, 68) == "W";
     }));
 
@@ -363,7 +363,7 @@ TEST_F(MenuOnPty, EditorOptionsShowTheActiveWindowAndTabSizeFollowsSmartTabs) {
     }));
     ASSERT_TRUE(keys("<Esc><Esc><Esc>"));
     ASSERT_TRUE(
-        until([&] { return row(1) == menuBarLine().glyphs && cells(2, 35, 39) == "Fixed"; }));
+        until([&] { return barRow() == menuBarLine().glyphs && cells(2, 35, 39) == "Fixed"; }));
     ASSERT_TRUE(quit());
     // What the window had when the user quit goes into the options file.
     record = readFileBytes(userDirectory() / "BRASK.CNF").value_or("");
@@ -380,7 +380,7 @@ TEST_F(MenuOnPty, ScreenLinesSwitchesATallTerminalTo50RowsAndBack) {
     // The window reaches down to row 49, above the bottom line.
     ASSERT_TRUE(keys("<AltO>el"));
     ASSERT_TRUE(until([&] {
-        return row(1) == menuBarLine().glyphs && cells(49, 80, 80) == "↓" &&
+        return barRow() == menuBarLine().glyphs && cells(49, 80, 80) == "↓" &&
                row(50) == keyHelpLine().glyphs && attrs(50, 1, 80) == keyHelpLine().attrs;
     }));
     ASSERT_TRUE(keys("<AltO>e"));
@@ -393,7 +393,7 @@ TEST_F(MenuOnPty, ScreenLinesSwitchesATallTerminalTo50RowsAndBack) {
         return true;
     };
     ASSERT_TRUE(until([&] {
-        return row(1) == menuBarLine().glyphs && row(25) == keyHelpLine().glyphs &&
+        return barRow() == menuBarLine().glyphs && row(25) == keyHelpLine().glyphs &&
                rowsBelowBlank();
     }));
     ASSERT_TRUE(keys("<AltO>e"));
@@ -440,19 +440,19 @@ TEST_F(MenuOnPty, OpenZoomAndCloseWindowThroughTheMenu) {
     ASSERT_TRUE(waitRow(2, "Col: 6"));
     ASSERT_TRUE(keys("<AltF>e"));
     ASSERT_TRUE(until([&] {
-        return row(1) == menuBarLine().glyphs && cells(14, 1, 1) == "╞" &&
+        return barRow() == menuBarLine().glyphs && cells(14, 1, 1) == "╞" &&
                row(15).find("Line: 1     Col: 1") != std::string::npos && cells(3, 2, 6) == "upper";
     })) << "Open Window: the lower window is active, the upper one keeps its text";
     ASSERT_TRUE(keys("lower"));
     ASSERT_TRUE(waitRow(15, "Col: 6"));
     ASSERT_TRUE(keys("<AltF>z"));
     ASSERT_TRUE(until([&] {
-        return row(1) == menuBarLine().glyphs && row(2).find("Col: 6") != std::string::npos &&
+        return barRow() == menuBarLine().glyphs && row(2).find("Col: 6") != std::string::npos &&
                cells(3, 2, 6) == "lower" && row(15).find("Line:") == std::string::npos;
     })) << "zoomed: the active window fills the screen";
     ASSERT_TRUE(keys("<AltF>z"));
     ASSERT_TRUE(until([&] {
-        return row(1) == menuBarLine().glyphs && cells(3, 2, 6) == "upper" &&
+        return barRow() == menuBarLine().glyphs && cells(3, 2, 6) == "upper" &&
                cells(16, 2, 6) == "lower" && row(15).find("Col: 6") != std::string::npos;
     })) << "unzoomed: both windows in their places again";
     // Close Window asks for the modified text: Esc keeps the window, N closes it.
@@ -464,7 +464,7 @@ TEST_F(MenuOnPty, OpenZoomAndCloseWindowThroughTheMenu) {
     ASSERT_TRUE(waitRow(12, "Modified, Save (Y/N) ? [Y]"));
     ASSERT_TRUE(keys("n"));
     ASSERT_TRUE(until([&] {
-        return !pty_->contains("VERIFY") && row(1) == menuBarLine().glyphs &&
+        return !pty_->contains("VERIFY") && barRow() == menuBarLine().glyphs &&
                cells(2, 4, 8) == "Line:" && cells(3, 2, 6) == "upper" && cells(14, 1, 1) == " " &&
                row(15).find("Line:") == std::string::npos && cells(16, 2, 6) == "     ";
     })) << "one window";
@@ -487,7 +487,7 @@ TEST_F(MenuOnPty, NewAsksForTheModifiedTextAndEscKeepsIt) {
     EXPECT_FALSE(std::filesystem::exists(dir_ / "new.txt"));
     ASSERT_TRUE(keys("<AltF>ny"));
     ASSERT_TRUE(until([&] {
-        return row(1) == menuBarLine().glyphs && row(2).find("NONAME.PAS") != std::string::npos &&
+        return barRow() == menuBarLine().glyphs && row(2).find("NONAME.PAS") != std::string::npos &&
                cells(3, 2, 6) == "     ";
     })) << "an empty text";
     EXPECT_EQ(readFileBytes(dir_ / "new.txt"), "keep!");

@@ -1,0 +1,117 @@
+// Writing and loading options files.
+#include "shell/options_files.h"
+
+#include "config/home_directory.h"
+#include "platform/file_ops.h"
+#include "platform/path.h"
+#include "shell/app_context.h"
+#include "shell/prompts.h"
+#include "widgets/entry_field.h"
+
+#include <algorithm>
+#include <sys/stat.h>
+
+namespace brask {
+
+namespace {
+
+constexpr int kPopupTextElement = 10;
+constexpr int kNameFieldLength = 55;
+constexpr std::size_t kConfigNamePartLength = 64;
+
+// A regular file of exactly that name: the write replaces that file and no other.
+bool regularFileExists(const std::string& name) {
+    struct stat st;
+    return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The one-line name box at (10, row) to (65, row) with " File Name : "; the field takes at least
+// the whole name offered, so that a long path is never cut short. True when left with Enter.
+bool nameBox(AppContext& app, int row, std::string& name) {
+    Screen& screen = app.screen;
+    const CursorState cursor = screen.saveCursor();
+    std::unique_ptr<ScreenWindow> box = popupBox(app, {10, row, 65, row}, "");
+    if (!box) return false;
+    EntryField field(*app.lineEditor, app.widgetColours());
+    const int length = std::clamp(static_cast<int>(name.size()), kNameFieldLength, 255);
+    Command exit = field.promptText(" File Name : ", row, 11, length, 39, name);
+    closePopupBox(box);
+    screen.restoreCursor(cursor);
+    return exit == CmdNewLine;
+}
+
+bool blankName(const std::string& text) {
+    return text.empty() || text == " ";
+}
+
+// The name prompt of Load Options File, editing the options-file mask: a typed name without an
+// extension gets ".CNF"; the chosen name goes into lastFileName as a full path, with the request
+// to load it raised.
+bool optionsFileNamePrompt(AppContext& app) {
+    std::string mask = app.masks.cnfMask;
+    if (!nameBox(app, 5, mask) || blankName(mask)) return false;
+    app.masks.cnfMask = mask;
+    std::string name = mask;
+    if (!hasExtension(name)) name += ".CNF";
+    app.lastFileName = fullPath(name);
+    app.state.loadPending = true;
+    return true;
+}
+
+} // namespace
+
+bool askOverwriteOptionsFile(AppContext& app) {
+    Screen& screen = app.screen;
+    const CursorState cursor = screen.saveCursor();
+    std::unique_ptr<ScreenWindow> box = popupBox(app, {10, 10, 61, 14}, " VERIFY ");
+    if (!box) return false; // no box, no answer: nothing is replaced
+    drawVerifyPicture(app);
+    screen.setCursorShape(CursorKind::Hidden);
+    screen.writeText(" File Exists, Overwrite (Y/N) ? [N]", 12, 23,
+                     app.block.elementColours[kPopupTextElement]);
+    KeyWord key = 0;
+    do {
+        key = charCode(screen.readKeyWord());
+        if (key >= 'a' && key <= 'z') key = static_cast<KeyWord>(key - 'a' + 'A');
+    } while (key != 13 && key != 27 && key != 'N' && key != 'Y');
+    closePopupBox(box);
+    screen.restoreCursor(cursor);
+    return key == 'Y';
+}
+
+bool writeOptionsFile(AppContext& app) {
+    ConfigRecord& config = app.config;
+    // The record keeps only the file's own name from here on, also when the user cancels.
+    std::string ownName(fileNamePart(config.configFileName.view()));
+    if (ownName.size() > kConfigNamePartLength) ownName.resize(kConfigNamePartLength);
+    config.configFileName.set(ownName);
+    std::string name = homeFileFor(config, ownName);
+    if (!nameBox(app, 10, name) || blankName(name)) return true;
+    if (!hasExtension(name)) name += ".CNF";
+    // A path too long for the record is not stored cut short; the record keeps its own name.
+    config.configFileName.setWhole(name);
+    if (regularFileExists(name) && !askOverwriteOptionsFile(app)) return true;
+    if (config.homeDir.empty()) prepareHomeDirectoryFor(config);
+    return writeConfigFile(name, config) == 0;
+}
+
+bool loadOptionsFile(AppContext& app) {
+    const std::string keptLastFile = app.lastFileName;
+    ConfigRecord kept = app.config;
+    const std::string keptMask = app.masks.cnfMask;
+    app.masks.cnfMask = joinPath(homeDirectoryFor(app.config), fileNamePart(app.masks.cnfMask));
+    app.lastFileName = app.masks.cnfMask;
+    bool loaded = false;
+    if (optionsFileNamePrompt(app) && fileExists(app.lastFileName)) {
+        // The record read names the file under which it was last written.
+        loaded = readConfigFile(app.lastFileName, kept) == 0;
+    }
+    // The prompt asked for the file to be put into the editor; that is not what is wanted here.
+    app.state.loadPending = false;
+    app.lastFileName = keptLastFile;
+    app.config = kept;
+    app.masks.cnfMask = keptMask;
+    return loaded;
+}
+
+} // namespace brask
