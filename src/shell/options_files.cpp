@@ -5,6 +5,7 @@
 #include "platform/file_ops.h"
 #include "platform/path.h"
 #include "shell/app_context.h"
+#include "shell/file_commands.h"
 #include "shell/prompts.h"
 #include "widgets/entry_field.h"
 
@@ -42,20 +43,6 @@ bool nameBox(AppContext& app, int row, std::string& name) {
 
 bool blankName(const std::string& text) {
     return text.empty() || text == " ";
-}
-
-// The name prompt of Load Options File, editing the options-file mask: a typed name without an
-// extension gets ".CNF"; the chosen name goes into lastFileName as a full path, with the request
-// to load it raised.
-bool optionsFileNamePrompt(AppContext& app) {
-    std::string mask = app.masks.cnfMask;
-    if (!nameBox(app, 5, mask) || blankName(mask)) return false;
-    app.masks.cnfMask = mask;
-    std::string name = mask;
-    if (!hasExtension(name)) name += ".CNF";
-    app.lastFileName = fullPath(name);
-    app.state.loadPending = true;
-    return true;
 }
 
 } // namespace
@@ -102,7 +89,8 @@ bool loadOptionsFile(AppContext& app) {
     app.masks.cnfMask = joinPath(homeDirectoryFor(app.config), fileNamePart(app.masks.cnfMask));
     app.lastFileName = app.masks.cnfMask;
     bool loaded = false;
-    if (optionsFileNamePrompt(app) && fileExists(app.lastFileName)) {
+    // The File menu's name prompt on the options-file mask: a mask opens the file picker there.
+    if (fileNamePrompt(app, "CNF") && app.state.loadPending && fileExists(app.lastFileName)) {
         // The record read names the file under which it was last written.
         loaded = readConfigFile(app.lastFileName, kept) == 0;
     }

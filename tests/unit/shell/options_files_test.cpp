@@ -109,7 +109,7 @@ TEST_F(OptionsFiles, AFailedWriteIsReported) {
     EXPECT_FALSE(exists("missing"));
 }
 
-TEST_F(OptionsFiles, WriteThenLoadRoundTrip) {
+TEST_F(OptionsFiles, WriteThenLoadThroughThePicker) {
     config.assemblerName.set("nasm");
     config.beginErrorFlag1.set("ERROR");
     config.errorLineFlag1.set(":");
@@ -123,13 +123,19 @@ TEST_F(OptionsFiles, WriteThenLoadRoundTrip) {
     app.lastFileName = "/work/prog.asm";
     app.masks.cnfMask = "*.CNF";
     std::string offered;
+    writeFileBytes(dir.path() / "other.CNF", std::string(kConfigRecordSize, '\0'));
+    std::string picker;
     then([&] {
         offered = row(5);
-        type({kCtrlY});
-        typeText("nasm.cnf");
-        type({kEnter});
+        type({kEnter}); // the mask as offered: the file picker in the home directory
+    });
+    then([&] {
+        picker = terminal.text();
+        type({ch('n'), kEnter});
     });
     EXPECT_TRUE(loadOptionsFile(app));
+    EXPECT_NE(picker.find("nasm.cnf"), std::string::npos) << picker;
+    EXPECT_NE(picker.find("other.CNF"), std::string::npos) << picker;
     EXPECT_EQ(configRecordBytes(config), written);
     EXPECT_EQ(config.configFileName.view(), "nasm.cnf") << "the name the file was written under";
     EXPECT_EQ(app.lastFileName, "/work/prog.asm");
