@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <utility>
 
 namespace brask {
 
@@ -22,8 +23,11 @@ TextMemo::~TextMemo() = default; // an own buffer goes with ownBuffer_; a caller
 
 ErrorCode TextMemo::Create(std::uint16_t size) {
     if (size < 3 || size > kMaxBufferSize) return kErrNoMemory;
-    ownBuffer_ = std::make_unique<std::uint8_t[]>(size);
+    ArenaBuffer buffer(size);
+    if (!buffer) return kErrNoMemory;
+    ownBuffer_ = std::move(buffer);
     text = ownBuffer_.get();
+    std::memset(text, 0, size); // a reused block starts as clean as a new one
     bufferSize = size;
     text[0] = kCtrlZ;
     initFields();

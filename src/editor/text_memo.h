@@ -4,6 +4,7 @@
 // the buffer when the cursor leaves the line or the text is read as a whole.
 #pragma once
 
+#include "platform/swap_arena.h"
 #include "ui/command_window.h"
 #include "editor/editor_types.h"
 
@@ -25,8 +26,9 @@ public:
              std::uint32_t windowOptions);
     ~TextMemo() override;
 
-    // Allocates a buffer of bufferSize bytes (at most 65521) holding the empty text; sets
-    // efOwnBuffer. Returns 0, or 8 when the buffer cannot be had (size below 3 or above 65521).
+    // Takes a buffer of bufferSize bytes (at most 65521) from the swappable arena, holding the
+    // empty text; sets efOwnBuffer. Returns 0, or 8 when the buffer cannot be had (size below 3
+    // or above 65521, or the arena is full).
     ErrorCode Create(std::uint16_t size);
     // The same on the caller's buffer, which must hold a text ended by a Ctrl-Z within size
     // bytes; a buffer without one is refused with 8, so that none of the caller's bytes is
@@ -205,7 +207,7 @@ private:
     // Runs f (a call out of the editor) with the whole text in the buffer.
     void withWholeText(const std::function<void()>& f);
 
-    std::unique_ptr<std::uint8_t[]> ownBuffer_;
+    ArenaBuffer ownBuffer_; // taken from the swappable arena, so a tool run swaps it out
     // The parked bytes (the CR LF before the first parked line, the parked lines, no Ctrl-Z) end
     // at the end of the buffer.
     std::uint16_t parkedBytes_ = 0;

@@ -16,6 +16,7 @@
 #include "shell/menu_main.h"
 #include "shell/shell_state.h"
 #include "tools/error_list.h"
+#include "tools/swap_run.h"
 #include "ui/command_processor.h"
 #include "ui/key_table.h"
 #include "widgets/entry_field.h"
@@ -85,6 +86,9 @@ struct AppContext {
     // empty before the first compile. SET UP tests the markers on them.
     std::vector<std::string> lastCaptureRows;
 
+    // The swap engine around every tool run (runSwapped); a failed swap-in ends the program.
+    SwapContext swap;
+
     // The terminal went away: modified texts were written to recovery files and the program
     // winds down without asking anything.
     bool hangupSaved = false;
@@ -103,5 +107,6 @@ struct AppContext {
 // Exit codes of a run besides 0.
 constexpr int kExitHookFailed = 1;
 constexpr int kExitTerminalTooSmall = 1;
+constexpr int kExitSwapInFailed = 1;
 
 } // namespace brask

@@ -152,7 +152,7 @@ void writeTermination(int code) {
     out.flush();
 }
 
-[[noreturn]] void reportAndExit(int code) {
+[[noreturn]] void saveAndExit(int code, bool termination) {
     if (gReporting) ::_exit(code); // a fault while reporting: leave at once
     gReporting = 1;
     if (gApp != nullptr) {
@@ -160,8 +160,12 @@ void writeTermination(int code) {
             if (window) emergencySave(*window);
     }
     runTerminalRestore();
-    writeTermination(code);
+    if (termination) writeTermination(code);
     ::_exit(code);
+}
+
+[[noreturn]] void reportAndExit(int code) {
+    saveAndExit(code, true);
 }
 
 void fatalSignal(int signal) {
@@ -205,6 +209,10 @@ void installExitHandler() {
 
 void runtimeError(int code) {
     reportAndExit(code);
+}
+
+void endWithRecoveryCopies(int exitCode) {
+    saveAndExit(exitCode, false);
 }
 
 ExitHandlerScope::ExitHandlerScope(AppContext& app) {

@@ -35,6 +35,11 @@ void installExitHandler();
 // Ends the program with a run-time error from ordinary code.
 [[noreturn]] void runtimeError(int code);
 
+// Ends the program at once with exitCode after writing the recovery copies and giving the
+// terminal back, without the termination text: the end of a run whose editor memory could not
+// be read back after a tool.
+[[noreturn]] void endWithRecoveryCopies(int exitCode);
+
 // While one lives, a run-time error saves the modified texts of that run first.
 class ExitHandlerScope {
 public:

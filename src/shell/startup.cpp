@@ -113,7 +113,9 @@ bool initSubsystems(AppContext& app) {
     // The masks come from the default extension before any options file is read.
     initFileMasks(app.masks, app.config.defaultExt.view());
     app.pickList = PickListRecord{};
-    // The tool runner takes its place here.
+    // The tool runner: the swap engine, whose failed read-back ends the program.
+    initSwap(app.swap);
+    app.swap.swapInFailed = [] { endWithRecoveryCopies(kExitSwapInFailed); };
     return true;
 }
 

@@ -25,6 +25,7 @@ TEST(BufferCreate, SizesAndCallerBuffers) {
     EXPECT_EQ(ed.Create(2), kErrNoMemory);
     EXPECT_EQ(ed.Create(65521), 0);
     EXPECT_EQ(ed.options, 0x0100468Bu);
+    EXPECT_TRUE(swapArena().contains(ed.text)) << "a tool run swaps the buffer out";
     std::uint8_t noEnd[8] = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'};
     EXPECT_EQ(ed.CreateOnBuffer(noEnd, 8), kErrNoMemory); // unbounded text refused, bytes kept
     EXPECT_EQ(noEnd[7], 'h');
