@@ -156,6 +156,8 @@ void writeTermination(int code) {
     if (gReporting) ::_exit(code); // a fault while reporting: leave at once
     gReporting = 1;
     if (gApp != nullptr) {
+        // A fault while a tool runs finds the texts written out: they come back first.
+        restoreImageAfterFault(gApp->swap);
         for (auto& window : gApp->windows)
             if (window) emergencySave(*window);
     }

@@ -3,8 +3,11 @@
 #include "tools/swap_run.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace brask {
 
@@ -92,6 +95,19 @@ bool swapIn(SwapContext& c, const std::function<void(std::string_view)>& message
 }
 
 } // namespace
+
+void restoreImageAfterFault(SwapContext& c) {
+    if (!c.arena->swappedOut() || c.handle < 0) return;
+    std::uint8_t* image = c.arena->image().data();
+    // A memory file reads like the swap file: byte k of the store is image byte k.
+    for (std::size_t at = 0; at < c.imageSize;) {
+        ssize_t n = ::pread(c.handle, image + at, c.imageSize - at, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        at += static_cast<std::size_t>(n);
+    }
+    c.arena->setSwappedOut(false);
+}
 
 void initSwap(SwapContext& context) {
     context = SwapContext{};

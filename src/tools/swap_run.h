@@ -72,6 +72,11 @@ bool reserveSwapStore(SwapContext& context);
 // Gives the store back (the swap file is deleted); nothing when none is reserved.
 void releaseSwapStore(SwapContext& context);
 
+// For the exit handler after a fault while the image is out: reads it back from the store with
+// plain reads (safe inside a signal handler), so that the recovery copies hold the texts.
+// Nothing when the image is in memory.
+void restoreImageAfterFault(SwapContext& context);
+
 int runSwapped(SwapContext& context, const std::function<int()>& runChild,
                const std::function<void(std::string_view)>& message);
 

@@ -280,6 +280,26 @@ TEST_F(SwapRun, EachFailureGivesItsResult) {
     }
 }
 
+TEST_F(SwapRun, AFaultWhileTheChildRunsFindsTheImageBackInBothStores) {
+    for (bool expanded : {true, false}) {
+        SCOPED_TRACE(expanded ? "expanded memory" : "swap file");
+        context.expandedAllowed = expanded;
+        bool restored = false;
+        EXPECT_EQ(runSwapped(context,
+                             [&] {
+                                 restoreImageAfterFault(context); // as the exit handler does
+                                 restored = imageIntact() && !arena.swappedOut();
+                                 return 0;
+                             },
+                             {}),
+                  0);
+        EXPECT_TRUE(restored);
+        EXPECT_TRUE(imageIntact());
+    }
+    restoreImageAfterFault(context); // with the image in memory: nothing
+    EXPECT_TRUE(imageIntact());
+}
+
 TEST_F(SwapRun, TheChildsStartErrorIsTheResult) {
     EXPECT_EQ(run(2), 2);
     EXPECT_TRUE(imageIntact());
