@@ -50,6 +50,7 @@ protected:
         options.size = size;
         options.env = std::move(env);
         options.asOrdinaryUser = asOrdinaryUser_;
+        options.keyboardProtocol = keyboardProtocol_;
         if (auto started = pty_->start(options); !started) return started;
         return pty_->waitUntil(
             [&] {
@@ -74,9 +75,10 @@ protected:
         return text;
     }
 
-    ScratchDir dir_;              // the work directory
-    ScratchDir install_;          // where the program file is
-    bool asOrdinaryUser_ = false; // start the program as the tests' ordinary user
+    ScratchDir dir_;                // the work directory
+    ScratchDir install_;            // where the program file is
+    bool asOrdinaryUser_ = false;   // start the program as the tests' ordinary user
+    bool keyboardProtocol_ = false; // the terminal offers the kitty keyboard protocol
     std::unique_ptr<PtySession> pty_;
 };
 

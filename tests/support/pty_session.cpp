@@ -224,7 +224,13 @@ void PtySession::pump(std::chrono::milliseconds timeout) {
     for (int slices = 0; slices < 64; ++slices) {
         ssize_t got = read(master_, buffer, sizeof buffer);
         if (got > 0) {
+            const std::size_t before = transcript_.size();
             transcript_.append(buffer, static_cast<std::size_t>(got));
+            // The keyboard question is answered ahead of the device attributes that follow it,
+            // which the terminal model answers.
+            if (options_.keyboardProtocol &&
+                transcript_.find("\x1b[?u", before >= 3 ? before - 3 : 0) != std::string::npos)
+                queueAnswer("\x1b[?0u", 5);
             vterm_input_write(vt_, buffer, static_cast<std::size_t>(got));
             writeAnswers();
             continue;

@@ -36,6 +36,10 @@ struct PtyOptions {
     // Run the program as the ordinary user of the tests (support/ordinary_user.h): dropped to
     // "nobody" when the tests run as root.
     bool asOrdinaryUser = false;
+    // Answer the program's question for the kitty keyboard protocol as kitty does, so that it
+    // switches the protocol on; the test then types in that protocol (KeyDialect::Kitty) and can
+    // send presses and releases of the modifier keys themselves.
+    bool keyboardProtocol = false;
 };
 
 class PtySession {
