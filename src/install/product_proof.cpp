@@ -94,12 +94,16 @@ private:
 };
 
 // Compiles one file as BRASK's Compile does and parses what the compiler left on its screen.
-bool compileAndParse(const ConfigRecord& record, const std::string& file, ErrorList& list) {
+// Returns whether the compiler ran and ended with success; why it could not run goes to note.
+bool compileAndParse(const ConfigRecord& record, const std::string& file, ErrorList& list,
+                     std::string& note) {
     CapturedRun run = runCaptured(compileLine(toolSettingsOf(record), file), 25, kCompileTimeLimit);
     for (std::size_t i = 0; i < run.rows.size(); ++i)
         storeCapturedRow(list, static_cast<int>(i) + 1, run.rows[i]);
     parseCapturedOutput(list, record);
     list.currentError = 1;
+    if (run.result.startError != 0) note = "could not be started";
+    if (run.result.timedOut) note = "took too long and was ended";
     return run.result.startError == 0 && !run.result.timedOut && run.result.exit.exited &&
            run.result.exit.code == 0;
 }
@@ -143,12 +147,15 @@ ProofResult proveProduct(const ConfigRecord& record, const FoundProduct& found) 
     result.tried = true;
     result.expectedLine = sources.faultyLine;
     ErrorList good;
-    result.compiled = compileAndParse(record, correct, good) && good.errorCount == 0;
+    result.compiled = compileAndParse(record, correct, good, result.note) && good.errorCount == 0;
+    if (!result.compiled && result.note.empty() && good.errorCount > 0)
+        result.note = std::string(errorEntry(good, 1));
     ErrorList bad;
-    bool faultyCompiled = compileAndParse(record, faulty, bad);
+    std::string faultyNote;
+    bool faultyCompiled = compileAndParse(record, faulty, bad, faultyNote);
     result.errorLine = errorLineNumber(bad, record);
     result.errorLineFound = !faultyCompiled && result.errorLine == sources.faultyLine;
-    if (!result.compiled && good.errorCount > 0) result.note = std::string(errorEntry(good, 1));
+    if (result.note.empty()) result.note = faultyNote;
     return result;
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace brask {
@@ -63,6 +64,33 @@ TEST(ProductProof, CompileLinkAndRunMakeARunningProgram) {
         }
         CapturedRun ran = runCaptured(runLine(tools, c.file));
         EXPECT_EQ(ran.result.exit.code, 7) << runLine(tools, c.file);
+    }
+}
+
+// A compiler that fails on every file, and one that passes every file: neither proves itself.
+TEST(ProductProof, ACompilerThatDoesNotWorkFailsItsProof) {
+    ScratchDir dir;
+    struct Case {
+        const char* script;
+        bool compiled;
+    };
+    const Case cases[] = {
+        {"#!/bin/sh\necho 'gcc: internal trouble'\nexit 1\n", false},
+        {"#!/bin/sh\nexit 0\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        ASSERT_TRUE(writeFileBytes(dir / "gcc", c.script));
+        ::chmod((dir / "gcc").c_str(), 0755);
+        ConfigRecord record{};
+        FoundProduct found{Product::Gcc, (dir / "gcc").string()};
+        setProductFields(record, found, "/w");
+        ProofResult proof = proveProduct(record, found);
+        EXPECT_TRUE(proof.tried);
+        EXPECT_EQ(proof.compiled, c.compiled);
+        EXPECT_FALSE(proof.errorLineFound);
+        EXPECT_EQ(proof.errorLine, 0);
+        EXPECT_EQ(proof.expectedLine, 4);
     }
 }
 
