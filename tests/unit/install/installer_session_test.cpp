@@ -187,6 +187,21 @@ TEST_F(InstallerSession, UnwritableDirectoryCountsOnlyTheFilesWritten) {
         << final_;
 }
 
+TEST_F(InstallerSession, ACurrentDirectoryTooLongForItsFieldIsLeftEmptyWithANote) {
+    product("tp/TPC.EXE");
+    const fs::path deep = dir_ / std::string(66, 'w');
+    fs::create_directories(deep);
+    InstallerOutcome outcome = run({kEnter, kEnter}, deep.string());
+    EXPECT_EQ(outcome.created, 1);
+    std::string bytes = readFileBytes(deep / "TPC.CNF").value_or("");
+    ASSERT_EQ(bytes.size(), kConfigRecordSize);
+    EXPECT_EQ(bytes[101], 0); // homeDir empty rather than cut
+    EXPECT_NE(final_.find("The current directory is too long for a CNF File: BRASK Directory left "
+                          "empty."),
+              std::string::npos)
+        << final_;
+}
+
 TEST_F(InstallerSession, PathsTooLongAreLeftOutWithANote) {
     // The long copy is met first (PATH is searched before the tree), left out, and the search
     // goes on to the copy that fits.
