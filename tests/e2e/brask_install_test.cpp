@@ -1,5 +1,6 @@
 // The install of the build: `cmake --install BUILD --prefix P` puts the editor in P/bin and its
-// manual page in P/share/man/man1, and the installed editor runs from there.
+// manual page in P/share/man/man1, the installer beside the editor, and the installed editor runs
+// from there.
 #include "support/pty_session.h"
 #include "support/scratch_dir.h"
 
@@ -22,6 +23,7 @@ TEST(Install, PutsTheEditorAndItsManualPageUnderThePrefix) {
         << readFileBytes(prefix / "install.log").value_or("");
     const std::filesystem::path program = prefix / "bin" / "brask";
     ASSERT_TRUE(std::filesystem::exists(program));
+    EXPECT_TRUE(std::filesystem::exists(prefix / "bin" / "brask-install"));
     std::string manual = readFileBytes(prefix / "share" / "man" / "man1" / "brask.1").value_or("");
     EXPECT_EQ(manual.rfind(".TH BRASK 1", 0), 0u) << manual.substr(0, 80);
     EXPECT_EQ(manual.find("@PROJECT_VERSION@"), std::string::npos);
