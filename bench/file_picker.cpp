@@ -1,10 +1,10 @@
 // Speed of the file picker on a directory of 5,000 files: listing it with a mask and drawing the
 // picker (the whole pickFile up to its first key, Esc), and the letter search over the listing
 // of all 5,000 names, where the one name that matches lies just before the bar.
+#include "widgets/file_picker.h"
 #include "screen/headless_terminal.h"
 #include "screen/screen.h"
 #include "widgets/file_listing.h"
-#include "widgets/file_picker.h"
 #include "widgets/pick_list.h"
 
 #include <benchmark/benchmark.h>
@@ -25,7 +25,8 @@ constexpr int kFiles = 5000;
 // 5,000 files, half of them .asm, and a few directories, made once for the program's run.
 const fs::path& bigDirectory() {
     static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("brask-bench-picker-" + std::to_string(::getpid()));
+        fs::path d =
+            fs::temp_directory_path() / ("brask-bench-picker-" + std::to_string(::getpid()));
         fs::create_directories(d);
         for (int i = 0; i < kFiles; ++i) {
             char name[32];
@@ -74,8 +75,7 @@ void letterSearch(benchmark::State& state) {
     PickList list(screen, {10, 9, 55, 20}, colours, kWinFramed, kPickDefaultOptions, 17, count,
                   PickLayout::Snaking, [&](std::uint16_t item, ItemPurpose) {
                       const ListedEntry& e = listing.entries[item - 1];
-                      return PickItem{e.directory ? kItemAlternate : kItemNormal,
-                                      entryCellText(e)};
+                      return PickItem{e.directory ? kItemAlternate : kItemNormal, entryCellText(e)};
                   });
     // "zz_last.txt" is the only name starting with z and the last entry: each search from the
     // entry after it goes round all the others first.

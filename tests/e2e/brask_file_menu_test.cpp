@@ -1,0 +1,99 @@
+// The File menu's commands in the editor program on a pseudo-terminal: Load with a mask and the
+// file picker, Pick (Alt-F3), Last File (Alt-F6) back to the first file at its line, the list
+// kept over a restart, Change Dir with its ERROR box, Write To, New and Directory.
+#include "brask_e2e_support.h"
+
+#include <gtest/gtest.h>
+
+namespace brask {
+namespace {
+
+#ifdef BRASK_PROGRAM_PATH
+
+class FileMenuOnPty : public BraskProgramTest {
+protected:
+    void SetUp() override {
+        BraskProgramTest::SetUp();
+        for (const char* f : {"first.asm", "PROG.ASM", "other.txt"})
+            writeFileBytes(dir_ / f, std::string(f) + "\nline 2\nline 3\nline 4\n");
+        std::filesystem::create_directory(dir_ / "sub");
+        // The first start of a fresh copy opens no file of ours; later starts open the named one.
+        ASSERT_TRUE(start({}));
+        ASSERT_TRUE(quit());
+    }
+    testing::AssertionResult status(std::string_view text) { return pty_->waitForRow(2, text); }
+};
+
+TEST_F(FileMenuOnPty, LoadPickAndLastFileKeepTheRecentFilesOverARestart) {
+    ASSERT_TRUE(start({"first.asm"}));
+    ASSERT_TRUE(pty_->sendKeys("<Down><Down><F3>"));
+    ASSERT_TRUE(pty_->waitForText(" File Name : *.PAS"));
+    ASSERT_TRUE(pty_->sendKeys("<^Y>*.asm<Enter>"));
+    ASSERT_TRUE(pty_->waitForText(dir_.path().string().substr(0, 2))); // the picker's header
+    ASSERT_TRUE(pty_->waitForRow(9, "../")) << pty_->report();
+    EXPECT_NE(pty_->rowText(10).find("sub/"), std::string::npos) << pty_->report();
+    EXPECT_EQ(pty_->rowText(9).find("other.txt"), std::string::npos) << "the mask leaves it out";
+    ASSERT_TRUE(pty_->sendKeys("p<Enter>")); // the letter search, any case
+    ASSERT_TRUE(status("PROG.ASM")) << pty_->report();
+
+    ASSERT_TRUE(pty_->sendKeys("<AltF3>"));
+    ASSERT_TRUE(pty_->waitForText(" Load a File ")) << pty_->report();
+    EXPECT_NE(pty_->rowText(7).find(" PROG.ASM "), std::string::npos) << pty_->report();
+    EXPECT_NE(pty_->rowText(8).find(" first.asm "), std::string::npos) << pty_->report();
+    ASSERT_TRUE(pty_->sendKeys("<Esc><AltF6>")); // Last File: back at the line it was left at
+    ASSERT_TRUE(status("first.asm"));
+    ASSERT_TRUE(status("Line: 3")) << pty_->report();
+    ASSERT_TRUE(pty_->sendKeys("<AltF3>"));
+    ASSERT_TRUE(pty_->waitForText(" Load a File "));
+    EXPECT_NE(pty_->rowText(7).find(" first.asm "), std::string::npos) << pty_->report();
+    ASSERT_TRUE(pty_->sendKeys("<Enter>")); // the previous file is under the bar
+    ASSERT_TRUE(status("PROG.ASM"));
+    ASSERT_TRUE(pty_->sendKeys("<Down><AltF6>"));
+    ASSERT_TRUE(status("first.asm"));
+    ASSERT_TRUE(status("Line: 3"));
+    ASSERT_TRUE(quit());
+
+    ASSERT_TRUE(start()); // the last file again, and the list as it was left
+    ASSERT_TRUE(status("first.asm"));
+    ASSERT_TRUE(pty_->sendKeys("<AltF6>"));
+    ASSERT_TRUE(status("PROG.ASM"));
+    ASSERT_TRUE(status("Line: 2")) << pty_->report();
+    ASSERT_TRUE(quit());
+}
+
+TEST_F(FileMenuOnPty, ChangeDirWriteToNewAndDirectory) {
+    ASSERT_TRUE(start({"first.asm"}));
+    ASSERT_TRUE(pty_->sendKeys("<AltF>c"));
+    ASSERT_TRUE(pty_->waitForText(" New Directory: "));
+    ASSERT_TRUE(pty_->sendKeys("<^Y>/no/such/dir<Enter>"));
+    ASSERT_TRUE(pty_->waitForText("Could Not Change To Directory. Press A Key")) << pty_->report();
+    ASSERT_TRUE(pty_->sendKeys("x<AltF>c"));
+    ASSERT_TRUE(pty_->waitForText(" New Directory: "));
+    ASSERT_TRUE(pty_->sendKeys("<^Y>sub<Enter>"));
+
+    // Write To saves the text under the new name: in the new current directory.
+    ASSERT_TRUE(pty_->sendKeys("X<AltF>w"));
+    ASSERT_TRUE(pty_->waitForText(" New Name: "));
+    ASSERT_TRUE(pty_->sendKeys("copy.asm<Enter>"));
+    ASSERT_TRUE(status("copy.asm"));
+    ASSERT_TRUE(pty_->waitUntil(
+        [&] { return readFileBytes(dir_ / "sub" / "copy.asm").has_value(); }, "the copy saved"));
+    EXPECT_EQ(readFileBytes(dir_ / "sub" / "copy.asm"), "Xfirst.asm\nline 2\nline 3\nline 4\n");
+    EXPECT_EQ(readFileBytes(dir_ / "first.asm"), "first.asm\nline 2\nline 3\nline 4\n");
+
+    ASSERT_TRUE(pty_->sendKeys("<AltF>d"));
+    ASSERT_TRUE(pty_->waitForText(" Dir Mask : *.PAS"));
+    ASSERT_TRUE(pty_->sendKeys("<^Y>*.asm<Enter>"));
+    ASSERT_TRUE(pty_->waitForRow(9, "copy.asm")) << pty_->report();
+    ASSERT_TRUE(pty_->sendKeys("<Esc>"));
+    ASSERT_TRUE(pty_->waitForRow(10, "Directory"))
+        << "the File pull-down stays: " << pty_->report();
+    ASSERT_TRUE(pty_->sendKeys("n"));
+    ASSERT_TRUE(status("NONAME.PAS")) << pty_->report();
+    ASSERT_TRUE(quit());
+}
+
+#endif
+
+} // namespace
+} // namespace brask
