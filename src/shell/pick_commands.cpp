@@ -128,9 +128,12 @@ void loadPickListAtStart(AppContext& app) {
 }
 
 void savePickListAtShutdown(AppContext& app) {
-    for (auto& window : app.windows)
-        if (window && !window->fileName.empty())
-            rememberLine(app.pickList, fullPath(window->fileName), window->currentLine);
+    // The active window last: when both show one file, its line is the one kept.
+    for (int number : {app.otherWindowNumber(), static_cast<int>(app.state.activeWindow)}) {
+        if (!app.hasWindow(number) || app.window(number).fileName.empty()) continue;
+        TextEditor& window = app.window(number);
+        rememberLine(app.pickList, fullPath(window.fileName), window.currentLine);
+    }
     prepareHomeDirectoryFor(app.config);
     savePickList(homeFileFor(app.config, kPickFileName), app.pickList);
 }

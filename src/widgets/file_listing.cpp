@@ -7,6 +7,7 @@
 #include "platform/dos_error.h"
 #include "platform/file_ops.h"
 #include "platform/path.h"
+#include "screen/cp437.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -97,9 +98,43 @@ FileListing listFiles(const ListingMask& mask) {
     return listing;
 }
 
+std::string displayName(std::string_view name) {
+    std::string shown;
+    for (std::size_t i = 0; i < name.size();) {
+        auto lead = static_cast<std::uint8_t>(name[i]);
+        int length = lead < 0x80         ? 1
+                     : (lead >> 5) == 6  ? 2
+                     : (lead >> 4) == 14 ? 3
+                     : (lead >> 3) == 30 ? 4
+                                         : 0;
+        char32_t cp = length == 1   ? lead
+                      : length == 2 ? lead & 0x1F
+                      : length == 3 ? lead & 0x0F
+                                    : lead & 0x07;
+        bool whole = length > 1 && i + static_cast<std::size_t>(length) <= name.size();
+        for (int k = 1; whole && k < length; ++k) {
+            auto next = static_cast<std::uint8_t>(name[i + static_cast<std::size_t>(k)]);
+            whole = (next & 0xC0) == 0x80;
+            cp = cp << 6 | (next & 0x3F);
+        }
+        if (length == 1) {
+            shown += static_cast<char>(lead);
+            ++i;
+        } else if (whole) {
+            std::optional<std::uint8_t> ch = cp437FromUnicode(cp);
+            shown += ch ? static_cast<char>(*ch) : '?';
+            i += static_cast<std::size_t>(length);
+        } else {
+            shown += static_cast<char>(lead); // not UTF-8: the byte as it is
+            ++i;
+        }
+    }
+    return shown;
+}
+
 std::string entryCellText(const ListedEntry& entry) {
     const std::size_t room = entry.directory ? kPickerNameWidth - 1 : kPickerNameWidth;
-    std::string text = entry.name;
+    std::string text = displayName(entry.name);
     if (text.size() > room) {
         text.resize(room - 1);
         text += kNameCutMark;
@@ -109,7 +144,7 @@ std::string entryCellText(const ListedEntry& entry) {
 }
 
 std::string pickerHeaderText(std::string_view mask) {
-    std::string shown(mask);
+    std::string shown = displayName(mask);
     if (shown.size() > static_cast<std::size_t>(kPickerHeaderWidth))
         shown = shown.substr(0, 2) + "..." + shown.substr(shown.size() - 23);
     return " " + shown + " ";

@@ -49,8 +49,12 @@ FileListing listFiles(std::string_view mask);
 // Lists one directory with a name part, given as a normalised mask.
 FileListing listFiles(const ListingMask& mask);
 
-// The cell text of an entry: the name, "/" behind a directory; longer than the cell: cut, with
-// kNameCutMark in the last place before the "/" (or in the last place of a file's cell).
+// A name as the screen shows it: UTF-8 characters as their code page 437 byte ("?" for one the
+// code page lacks), other bytes as they are.
+std::string displayName(std::string_view name);
+
+// The cell text of an entry: the name as shown, "/" behind a directory; longer than the cell: cut,
+// with kNameCutMark in the last place before the "/" (or in the last place of a file's cell).
 std::string entryCellText(const ListedEntry& entry);
 
 // The header of the picker window: the mask, with one blank on each side; a mask longer than

@@ -39,6 +39,8 @@ public:
         list_.itemAttrs[kItemNormal][0] = setup.entries;
         list_.itemAttrs[kItemAlternate][0] = setup.entries;
         list_.EnableLetterSearch();
+        if (setup.mouse && list_.commandProcessor != nullptr)
+            list_.commandProcessor->SetCpOptions(cpMouse);
         list_.errorProc = [&setup, &screen](std::uint8_t, ErrorCode& code, std::string_view m) {
             if (setup.report)
                 setup.report(code, m);

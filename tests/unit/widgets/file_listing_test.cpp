@@ -95,6 +95,8 @@ TEST(FileListingText, LongNamesAreCutWithAMarkAndLongMasksInTheMiddle) {
     EXPECT_EQ(entryCellText({"fourteen14.txt", false}), "fourteen14.t\xAF");
     EXPECT_EQ(entryCellText({"twelve_chars", true}), "twelve_chars/");
     EXPECT_EQ(entryCellText({"thirteen_char", true}), "thirteen_ch\xAF/");
+    EXPECT_EQ(entryCellText({"caf\xC3\xA9_\xE2\x82\xAC.txt", false}), "caf\x82_?.txt"); // UTF-8
+    EXPECT_EQ(entryCellText({"raw\xE9.txt", false}), "raw\xE9.txt"); // not UTF-8: bytes as they are
     EXPECT_EQ(pickerHeaderText("/src/*.ASM"), " /src/*.ASM ");
     EXPECT_EQ(pickerHeaderText(std::string(28, 'm')), " " + std::string(28, 'm') + " ");
     EXPECT_EQ(pickerHeaderText("/home/someone/projects/very/long/path/*.PAS"),

@@ -106,6 +106,18 @@ TEST_F(FilePickerTest, WalksIntoDirectoriesAndBackAndPicksTheWholeName) {
     EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(FilePickerTest, WithTheMouseOnAClickMovesTheBarAndASecondOnePicks) {
+    setup.mouse = true;
+    screen.setMousePresent(true);
+    then([&] {
+        for (int i = 0; i < 2; ++i) { // b.asm: second column, second row
+            terminal.push(MouseEvent{1, 30, 10, false});
+            terminal.push(MouseEvent{0, 30, 10, false});
+        }
+    });
+    EXPECT_EQ(pick(root() + "*.asm"), root() + "b.asm");
+}
+
 TEST_F(FilePickerTest, MasksAndDirectoriesGiveTheirListings) {
     then([&] {
         EXPECT_TRUE(shows(9, "../")) << row(9);
