@@ -185,7 +185,10 @@ TEST_F(FileCommands, LastFileTwiceGoesBackToTheFirstFileAtItsLine) {
 }
 
 TEST_F(FileCommands, ChangeDirChangesOrShowsTheErrorBox) {
-    then([&] { type({kAltF, ch('c')}); });
+    then([&] {
+        typeText("saved ");
+        type({kAltF, ch('c')});
+    });
     then([&] {
         EXPECT_TRUE(shows(9, " New Directory: " + dir.path().string())) << row(9);
         answer("sub");
@@ -194,6 +197,11 @@ TEST_F(FileCommands, ChangeDirChangesOrShowsTheErrorBox) {
         std::string now;
         currentDirectory(now);
         EXPECT_EQ(now, here("sub"));
+        type({kF2}); // the text goes to its own file, not to one in the new directory
+    });
+    then([&] {
+        EXPECT_EQ(file("new.txt"), "saved");
+        EXPECT_FALSE(exists("sub/new.txt"));
         type({kAltF, ch('c')});
     });
     then([&] { answer("/no/such/place"); });
@@ -215,7 +223,7 @@ TEST_F(FileCommands, ChangeDirChangesOrShowsTheErrorBox) {
         EXPECT_EQ(now, here("sub"));
         type({kAltX});
     });
-    run({"a.txt"});
+    run({"new.txt"}); // a new file: its name is still the one typed
 }
 
 TEST_F(FileCommands, WriteToSavesUnderTheNewName) {
