@@ -28,8 +28,11 @@ bool answered(std::string_view text) {
     return text.find_first_not_of(' ') != std::string_view::npos;
 }
 
-bool hasWildcard(std::string_view text) {
-    return text.find_first_of("*?") != std::string_view::npos;
+// A mask for the picker: a name part with "*" or "?", or a directory (listed whole).
+bool opensPicker(const std::string& text) {
+    if (text.find_first_of("*?") != std::string::npos) return true;
+    FileInfo info;
+    return getFileInfo(text, info) == 0 && info.isDirectory;
 }
 
 // One field in a box without heading; false when the box cannot be made or the field was not
@@ -99,7 +102,7 @@ bool fileNamePrompt(AppContext& app, std::string_view extension) {
     if (!boxedField(app, {10, 5, 65, 5}, " File Name : ", 5, 39, typed) || !answered(typed))
         return false;
     mask = typed;
-    if (hasWildcard(typed)) {
+    if (opensPicker(typed)) {
         std::string picked = pickFile(app, typed);
         if (picked.empty()) return true; // nothing picked: nothing to load
         app.lastFileName = fullPath(picked);

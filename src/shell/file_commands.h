@@ -19,9 +19,9 @@ inline const std::string kPickLoadAFile = "\xFF\xFF\xFF";
 std::string pickFile(AppContext& app, std::string_view mask);
 
 // The Load prompt: " File Name : " offering the Load mask (cnfMask when extension is "CNF").
-// A mask with "*" or "?" opens the picker; a name without an extension gets "." and the
-// extension. On a confirmed name: loadPending and lastFileName (a whole path) are set and the
-// mask variable keeps what was typed. False when left with Esc or blank, nothing changed then.
+// A mask with "*" or "?" (or a directory) opens the picker; a name without an extension gets "."
+// and the extension. On a confirmed name: loadPending and lastFileName (a whole path) are set and
+// the mask variable keeps what was typed. False when left with Esc or blank, nothing changed then.
 bool fileNamePrompt(AppContext& app, std::string_view extension);
 
 // The pick-list menu: the chosen entry's whole name and its number; kPickLoadAFile for "Load a

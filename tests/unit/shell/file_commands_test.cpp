@@ -70,6 +70,14 @@ TEST_F(FileCommands, LoadWithAMaskPicksAndTheNextLoadOffersTheMask) {
         type({kEsc}); // nothing changes
     });
     then([&] {
+        type({kF3});
+        answer("sub"); // a directory: the picker lists it
+    });
+    then([&] {
+        EXPECT_TRUE(shows(9, "../")) << row(9);
+        type({kEsc});
+    });
+    then([&] {
         EXPECT_EQ(active().fileName, here("TEST.PAS"));
         EXPECT_EQ(pickNames(),
                   (std::vector<std::string>{here("TEST.PAS"), here("b.asm"), here("a.txt")}));
