@@ -31,21 +31,21 @@ TEST_F(FileMenuOnPty, LoadPickAndLastFileKeepTheRecentFilesOverARestart) {
     ASSERT_TRUE(pty_->sendKeys("<^Y>*.asm<Enter>"));
     ASSERT_TRUE(pty_->waitForText(dir_.path().string().substr(0, 2))); // the picker's header
     ASSERT_TRUE(pty_->waitForRow(9, "../")) << pty_->report();
-    EXPECT_NE(pty_->rowText(10).find("sub/"), std::string::npos) << pty_->report();
+    ASSERT_TRUE(pty_->waitForRow(10, "sub/")) << pty_->report(); // a frame may come in pieces
     EXPECT_EQ(pty_->rowText(9).find("other.txt"), std::string::npos) << "the mask leaves it out";
     ASSERT_TRUE(pty_->sendKeys("p<Enter>")); // the letter search, any case
     ASSERT_TRUE(status("PROG.ASM")) << pty_->report();
 
     ASSERT_TRUE(pty_->sendKeys("<AltF3>"));
     ASSERT_TRUE(pty_->waitForText(" Load a File ")) << pty_->report();
-    EXPECT_NE(pty_->rowText(7).find(" PROG.ASM "), std::string::npos) << pty_->report();
-    EXPECT_NE(pty_->rowText(8).find(" first.asm "), std::string::npos) << pty_->report();
+    ASSERT_TRUE(pty_->waitForRow(7, " PROG.ASM ")) << pty_->report();
+    ASSERT_TRUE(pty_->waitForRow(8, " first.asm ")) << pty_->report();
     ASSERT_TRUE(pty_->sendKeys("<Esc><AltF6>")); // Last File: back at the line it was left at
     ASSERT_TRUE(status("first.asm"));
     ASSERT_TRUE(status("Line: 3")) << pty_->report();
     ASSERT_TRUE(pty_->sendKeys("<AltF3>"));
     ASSERT_TRUE(pty_->waitForText(" Load a File "));
-    EXPECT_NE(pty_->rowText(7).find(" first.asm "), std::string::npos) << pty_->report();
+    ASSERT_TRUE(pty_->waitForRow(7, " first.asm ")) << pty_->report();
     ASSERT_TRUE(pty_->sendKeys("<Enter>")); // the previous file is under the bar
     ASSERT_TRUE(status("PROG.ASM"));
     ASSERT_TRUE(pty_->sendKeys("<Down><AltF6>"));
