@@ -9,10 +9,10 @@
 #include "shell/editor_windows.h"
 #include "shell/error_commands.h"
 #include "shell/exit_handler.h"
-#include "shell/macro_menu.h"
 #include "shell/file_commands.h"
-#include "shell/shell_help.h"
+#include "shell/macro_menu.h"
 #include "shell/setup_menu_actions.h"
+#include "shell/shell_help.h"
 #include "shell/shell_menu_actions.h"
 #include "shell/shutdown.h"
 
@@ -171,9 +171,10 @@ RunResult runBrask(const RunSetup& setup) {
     }
     if (!initSubsystems(app)) return result; // no menu: the program ends without a word
     ExitHandlerScope exitScope(app);
-    initClock(app);
     syncConfigBlock(true, app.config, app.block, app.programFile);
     copyElementColoursToWidgets(app.block, screen.colourInUse());
+    // The clock's place and colour, from the colours the settings block holds.
+    initClock(app);
     bool firstStart = chooseStartFile(app);
     if (!setUpScreenAndWindow(app, firstStart, result)) return result;
     // The recent files; the file of window 1 is their first entry.

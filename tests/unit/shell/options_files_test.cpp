@@ -246,6 +246,24 @@ TEST_F(FileInfo, FiguresOfARealFile) {
     EXPECT_EQ(row(11).substr(6, 10), std::string(10, ' ')) << "the box is gone";
 }
 
+TEST_F(FileInfo, SizesBeyondFourGigabytes) {
+    // A sparse file: its size without its blocks.
+    const std::string name = (dir.path() / "huge.bin").string();
+    int fd = ::open(name.c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    const bool sized = ::ftruncate(fd, 5'000'000'123LL) == 0;
+    ::close(fd);
+    if (!sized) GTEST_SKIP() << "the file system takes no file of 5 GB";
+    app.window(1).fileName = name;
+    std::string size;
+    then([&] {
+        size = row(12);
+        type({kEnter});
+    });
+    FileInfoScreen(app);
+    EXPECT_EQ(size.substr(6, 41), " File Size         : 5000000123 Bytes \xC4 (");
+}
+
 TEST_F(FileInfo, AFileNotOnDiskHasNoSize) {
     app.window(1).fileName = (dir.path() / "new.txt").string();
     std::vector<std::string> rows;
