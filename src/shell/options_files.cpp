@@ -74,6 +74,12 @@ bool writeOptionsFile(AppContext& app) {
     config.configFileName.set(ownName);
     std::string name = homeFileFor(config, ownName);
     if (!nameBox(app, 10, name) || blankName(name)) return true;
+    if (name.find_first_of("*?") != std::string::npos) {
+        // A mask is no name to write to: the file picker shows the options files there, and the
+        // one picked is replaced (after the question below).
+        name = pickFile(app, name);
+        if (name.empty()) return true;
+    }
     if (!hasExtension(name)) name += ".CNF";
     // A path too long for the record is not stored cut short; the record keeps its own name.
     config.configFileName.setWhole(name);

@@ -10,7 +10,8 @@ namespace brask {
 
 struct AppContext;
 
-// The name prompt of Write Options File and its VERIFY question; false only when writing failed.
+// The name prompt of Write Options File (a mask opens the file picker there) and its VERIFY
+// question; false only when writing failed.
 bool writeOptionsFile(AppContext& app);
 
 // The name prompt of Load Options File; true only when a file was read into the record. A

@@ -103,6 +103,28 @@ TEST_F(OptionsFiles, AnExistingFileIsReplacedOnlyAfterY) {
     }
 }
 
+TEST_F(OptionsFiles, WriteThroughThePickerReplacesThePickedFile) {
+    writeFileBytes(dir.path() / "tasm.cnf", "old");
+    writeFileBytes(dir.path() / "prog.asm", "not offered");
+    std::string picker;
+    answerName((dir.path() / "*.cnf").string());
+    then([&] {
+        picker = terminal.text();
+        type({ch('t'), kEnter});
+    });
+    then([&] { type({ch('y')}); }); // the VERIFY question
+    EXPECT_TRUE(writeOptionsFile(app));
+    EXPECT_NE(picker.find("tasm.cnf"), std::string::npos) << picker;
+    EXPECT_EQ(picker.find("prog.asm"), std::string::npos) << picker;
+    EXPECT_EQ(file("tasm.cnf"), configRecordBytes(config));
+    EXPECT_FALSE(exists("*.cnf"));
+    // Leaving the picker writes nothing.
+    answerName((dir.path() / "*.cnf").string(), {kEsc});
+    writeFileBytes(dir.path() / "tasm.cnf", "old");
+    EXPECT_TRUE(writeOptionsFile(app));
+    EXPECT_EQ(file("tasm.cnf"), "old");
+}
+
 TEST_F(OptionsFiles, AFailedWriteIsReported) {
     answerName((dir.path() / "missing" / "x.CNF").string());
     EXPECT_FALSE(writeOptionsFile(app));
