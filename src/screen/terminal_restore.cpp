@@ -23,6 +23,8 @@ int gFd = -1;
 volatile std::sig_atomic_t gArmed = 0;
 volatile std::sig_atomic_t gWindowChanged = 0;
 volatile std::sig_atomic_t gStopRequests = 0;
+volatile std::sig_atomic_t gStopSignal = 0;
+LastWordsHandler gLastWords = nullptr;
 std::array<int, 2> gWake = {-1, -1};
 
 void restoreNow() {
@@ -54,14 +56,24 @@ void fatalHandler(int sig) {
 
 void stopHandler(int sig) {
     if (gStopRequests > 0) {
+        if (gLastWords != nullptr) gLastWords(sig); // does not return
         std::signal(sig, SIG_DFL);
         fatalHandler(sig);
         return;
     }
     int saved = errno;
+    gStopSignal = sig;
     gStopRequests = gStopRequests + 1;
     wake();
     errno = saved;
+}
+
+constexpr int kStopSignals[] = {SIGHUP, SIGTERM, SIGINT};
+
+void stopSignalSet(sigset_t& set) {
+    sigemptyset(&set);
+    for (int sig : kStopSignals)
+        sigaddset(&set, sig);
 }
 
 void windowHandler(int) {
@@ -71,11 +83,13 @@ void windowHandler(int) {
     errno = saved;
 }
 
-void install(int sig, void (*handler)(int), int flags) {
+void install(int sig, void (*handler)(int), int flags, bool holdStops = false) {
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
+    // A third request must not cut short what the handler of the second one writes.
+    if (holdStops) stopSignalSet(sa.sa_mask);
     sa.sa_flags = flags;
     ::sigaction(sig, &sa, nullptr);
 }
@@ -108,8 +122,8 @@ void installTerminalSignalHandlers() {
     if (::pipe2(gWake.data(), O_CLOEXEC | O_NONBLOCK) != 0) gWake = {-1, -1};
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGTRAP, SIGSYS})
         install(sig, fatalHandler, SA_RESETHAND | SA_NODEFER);
-    for (int sig : {SIGHUP, SIGTERM, SIGINT})
-        install(sig, stopHandler, SA_RESTART);
+    for (int sig : kStopSignals)
+        install(sig, stopHandler, SA_RESTART, true);
     install(SIGWINCH, windowHandler, SA_RESTART);
     std::atexit(restoreNow);
 }
@@ -128,6 +142,25 @@ bool takeWindowChange() {
     if (!gWindowChanged) return false;
     gWindowChanged = 0;
     return true;
+}
+
+int stopSignal() {
+    return gStopSignal;
+}
+
+void setLastWordsHandler(LastWordsHandler handler) {
+    gLastWords = handler;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+StopSignalsHeld::StopSignalsHeld() {
+    sigset_t set;
+    stopSignalSet(set);
+    ::sigprocmask(SIG_BLOCK, &set, &previous_);
+}
+
+StopSignalsHeld::~StopSignalsHeld() {
+    ::sigprocmask(SIG_SETMASK, &previous_, nullptr);
 }
 
 bool takeStopRequest() {

@@ -21,6 +21,7 @@ namespace {
 
 AppContext* gApp = nullptr;
 volatile std::sig_atomic_t gReporting = 0;
+volatile std::sig_atomic_t gRecoveryWritten = 0;
 
 // A small output buffer on the stack that never allocates.
 struct RawWriter {
@@ -170,6 +171,17 @@ void writeTermination(int code) {
     saveAndExit(code, true);
 }
 
+// A second hang-up or terminate before the recovery copies were written: they are written here,
+// whole, before the program ends (the stop signals are held while this handler runs).
+void lastWords(int signal) {
+    if (!gRecoveryWritten) saveAndExit(128 + signal, false);
+    if (!gReporting) {
+        gReporting = 1;
+        runTerminalRestore();
+    }
+    ::_exit(128 + signal);
+}
+
 void fatalSignal(int signal) {
     reportAndExit(runErrorForSignal(signal));
 }
@@ -207,6 +219,11 @@ void installExitHandler() {
         install(signal);
     std::set_terminate([] { reportAndExit(kRunErrorUnhandled); });
     std::set_new_handler([] { reportAndExit(kRunErrorMemory); });
+    setLastWordsHandler(lastWords);
+}
+
+void markRecoveryWritten() {
+    gRecoveryWritten = 1;
 }
 
 void runtimeError(int code) {

@@ -32,6 +32,11 @@ std::string terminationText(int code);
 // it the same way).
 void installExitHandler();
 
+// The hang-up's recovery copies are complete: a repeated request to end then only gives the
+// terminal back and ends the program. Until then such a request writes the copies itself first
+// (as a run-time error does) and ends with 128 + the signal's number.
+void markRecoveryWritten();
+
 // Ends the program with a run-time error from ordinary code.
 [[noreturn]] void runtimeError(int code);
 

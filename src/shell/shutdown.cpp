@@ -4,32 +4,50 @@
 #include "platform/file_ops.h"
 #include "platform/path.h"
 #include "platform/text_file.h"
+#include "screen/terminal_restore.h"
+#include "shell/exit_handler.h"
 #include "shell/file_commands.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace brask {
 
-std::string recoveryName(const std::string& fileName) {
-    std::string base = fileName + ".save";
-    if (!fileExists(base)) return base;
-    for (int i = 1; i <= 99; ++i) {
-        std::string candidate = base + "." + std::to_string(i);
-        if (!fileExists(candidate)) return candidate;
-    }
-    return {};
-}
-
 namespace {
 
-// Writes the text under the first free recovery name of `fileName`; the name written, or empty.
-std::string writeRecovery(const std::string& fileName, std::string_view bytes, LineEndStyle style) {
-    std::string name = recoveryName(fileName);
-    if (name.empty() || writeTextFile(name, bytes, style) != 0) return {};
-    return name;
+bool writeAll(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 } // namespace
+
+std::string writeRecoveryCopy(const std::string& fileName, std::string_view bufferText,
+                              LineEndStyle style) {
+    std::string bytes = toFileBytes(bufferText, style);
+    std::string base = fileName + ".save";
+    for (int i = 0; i <= 99; ++i) {
+        std::string name = i == 0 ? base : base + "." + std::to_string(i);
+        // Never through a name that is there already, a planted symbolic link included.
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return {};
+        bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+        ok = ::close(fd) == 0 && ok;
+        if (ok) return name;
+        ::unlink(name.c_str()); // a part of the text is no copy of it
+        return {};
+    }
+    return {};
+}
 
 std::string homeRecoveryBase(const std::string& fileName) {
     const char* home = std::getenv("HOME");
@@ -40,6 +58,9 @@ std::string homeRecoveryBase(const std::string& fileName) {
 void saveRecoveryFiles(AppContext& app) {
     if (app.hangupSaved) return;
     app.hangupSaved = true;
+    // A second hang-up (a shell passes the terminal's hang-up on) waits until the copies are
+    // whole; the exit handler then only ends the program.
+    StopSignalsHeld held;
     for (auto& window : app.windows) {
         if (!window || window->fileName.empty()) continue;
         if (!(window->options & efModified) && !window->textChanged) continue;
@@ -47,13 +68,14 @@ void saveRecoveryFiles(AppContext& app) {
         std::string_view bytes(reinterpret_cast<const char*>(window->text), window->textLength);
         // Where the file's own directory takes no new file (gone, full, read-only), the copy
         // goes to the home directory.
-        std::string name = writeRecovery(window->fileName, bytes, window->lineEnds);
+        std::string name = writeRecoveryCopy(window->fileName, bytes, window->lineEnds);
         if (name.empty()) {
             std::string home = homeRecoveryBase(window->fileName);
-            if (!home.empty()) name = writeRecovery(home, bytes, window->lineEnds);
+            if (!home.empty()) name = writeRecoveryCopy(home, bytes, window->lineEnds);
         }
         if (!name.empty()) app.recoveryFiles.push_back(name);
     }
+    markRecoveryWritten();
 }
 
 void shutDown(AppContext& app) {

@@ -3,15 +3,20 @@
 // copies written when the terminal went away with texts unsaved.
 #pragma once
 
+#include "platform/text_file.h"
 #include "shell/app_context.h"
 
 #include <string>
+#include <string_view>
 
 namespace brask {
 
-// The name a recovery copy of `fileName` is written under: fileName + ".save", or with ".1" to
-// ".99" appended when that exists already; empty when every candidate is taken.
-std::string recoveryName(const std::string& fileName);
+// Writes a recovery copy of the text of `fileName` under fileName + ".save", or with ".1" to ".99"
+// appended where that name is taken (by a file or a symbolic link, which is never followed),
+// created new with mode 0600 and written whole; the name written, or empty when none could be
+// (nothing is left behind then).
+std::string writeRecoveryCopy(const std::string& fileName, std::string_view bufferText,
+                              LineEndStyle style);
 
 // The home directory joined with the file-name part of fileName: where a recovery copy goes when
 // the file's own directory takes none. Empty without HOME.

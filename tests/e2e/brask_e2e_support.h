@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <dirent.h>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -26,6 +29,21 @@ inline std::filesystem::path copyProgramInto(const std::filesystem::path& dir) {
     std::filesystem::copy_file(BRASK_PROGRAM_PATH, program);
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     return program;
+}
+
+// The process of the copy in the scratch directory.
+inline int programPid(const std::filesystem::path& program) {
+    DIR* proc = ::opendir("/proc");
+    int found = -1;
+    while (dirent* e = proc ? ::readdir(proc) : nullptr) {
+        char link[4096];
+        std::string exe = std::string("/proc/") + e->d_name + "/exe";
+        ssize_t n = ::readlink(exe.c_str(), link, sizeof link - 1);
+        if (n > 0 && std::string(link, static_cast<std::size_t>(n)) == program.string())
+            found = std::atoi(e->d_name);
+    }
+    if (proc) ::closedir(proc);
+    return found;
 }
 
 // A test with its own copy of the program in its own directory, started on demand.

@@ -219,21 +219,6 @@ TEST_F(BraskOnPty, RunTimeErrorsLeaveTheTerminalUsable) {
     }
 }
 
-// The process of the copy in the scratch directory.
-int programPid(const std::filesystem::path& program) {
-    DIR* proc = ::opendir("/proc");
-    int found = -1;
-    while (dirent* e = proc ? ::readdir(proc) : nullptr) {
-        char link[4096];
-        std::string exe = std::string("/proc/") + e->d_name + "/exe";
-        ssize_t n = ::readlink(exe.c_str(), link, sizeof link - 1);
-        if (n > 0 && std::string(link, static_cast<std::size_t>(n)) == program.string())
-            found = std::atoi(e->d_name);
-    }
-    if (proc) ::closedir(proc);
-    return found;
-}
-
 TEST_F(BraskOnPty, HangupKeepsTheUnsavedTextBesideTheFile) {
     ASSERT_TRUE(start());
     ASSERT_TRUE(quit());

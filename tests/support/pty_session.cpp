@@ -196,6 +196,12 @@ void PtySession::noteProperty(int prop, int value) {
     if (prop == VTERM_PROP_MOUSE) mouseMode_ = value;
 }
 
+void PtySession::hangUp() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+    drained_ = true;
+}
+
 void PtySession::reap(bool block) {
     if (pid_ <= 0 || exited_) return;
     int status = 0;

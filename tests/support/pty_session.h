@@ -61,6 +61,8 @@ public:
     void mouseRelease(int column, int row, MouseButton button = MouseButton::Left);
     void click(int column, int row, MouseButton button = MouseButton::Left);
     void resize(ScreenSize size);
+    // Closes the terminal side, as closing a terminal window does: the session is hung up.
+    void hangUp();
 
     // Waits. Each polls the program's output until the condition holds, the program has ended and
     // said all it will, or the deadline passes; failures carry the screen.

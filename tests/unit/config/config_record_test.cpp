@@ -119,6 +119,7 @@ TEST(ConfigFile, InstallerFileLoadsWithZeroTabsAndMargin) {
 }
 
 TEST(ConfigAtStart, ReadsTheNamedFileFromTheCurrentDirectory) {
+    ScratchHome home; // an options file in the user's own home would be found too
     ScratchDir dir;
     CurrentDirectory current(dir.path());
     EXPECT_TRUE(current.entered());

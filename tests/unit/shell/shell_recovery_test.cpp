@@ -33,6 +33,17 @@ TEST_F(Recovery, HangupKeepsUnsavedTextInARecoveryFile) {
     EXPECT_EQ(file("h.txt.save.1"), "typed original\n");
 }
 
+TEST_F(Recovery, HangupNeverWritesThroughAPlantedLink) {
+    laterStart();
+    writeFileBytes(dir.path() / "l.txt", "original\n");
+    std::filesystem::create_symlink(dir.path() / "victim", dir.path() / "l.txt.save");
+    then([&] { typeText("typed "); });
+    RunResult result = run({"l.txt"});
+    EXPECT_FALSE(exists("victim"));
+    ASSERT_EQ(result.recoveryFiles.size(), 1u);
+    EXPECT_EQ(file("l.txt.save.1"), "typed original\n");
+}
+
 TEST_F(Recovery, HangupAtTheSaveQuestionKeepsTheTextToo) {
     laterStart();
     then([&] {
@@ -111,12 +122,22 @@ TEST(HomeRecoveryBase, TheNamePartInTheHomeDirectory) {
     EXPECT_EQ(homeRecoveryBase("/x/y/z.txt"), "");
 }
 
-TEST(RecoveryName, TakesTheFirstFreeName) {
+// The first free name; a name taken by a planted symbolic link (dangling or not) is passed over,
+// never written through.
+TEST(RecoveryCopy, TakesTheFirstFreeNameAndNeverFollowsALink) {
     WorkDir dir;
-    EXPECT_EQ(recoveryName("f"), "f.save");
-    writeFileBytes("f.save", "");
+    EXPECT_EQ(writeRecoveryCopy("f", "one\r\n", LineEndStyle::linuxText), "f.save");
+    EXPECT_EQ(readFileBytes("f.save"), "one\n");
     writeFileBytes("f.save.1", "");
-    EXPECT_EQ(recoveryName("f"), "f.save.2");
+    std::filesystem::create_symlink("victim", "f.save.2");
+    std::filesystem::create_symlink("f.save", "f.save.3");
+    EXPECT_EQ(writeRecoveryCopy("f", "two\r\n", LineEndStyle::dosText), "f.save.4");
+    EXPECT_EQ(readFileBytes("f.save.4"), "two\r\n");
+    EXPECT_FALSE(std::filesystem::exists("victim"));
+    EXPECT_EQ(readFileBytes("f.save"), "one\n");
+    EXPECT_EQ(std::filesystem::status("f.save.4").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(writeRecoveryCopy("no-such-dir/f", "x", LineEndStyle::linuxText), "");
 }
 
 } // namespace
