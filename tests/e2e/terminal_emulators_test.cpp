@@ -216,6 +216,20 @@ TEST_F(TerminalEmulators, KeysArriveAsPcKeysAndAltComesBack) {
 
 #ifdef BRASK_PROGRAM_PATH
 
+// The program running from that file has taken its terminal over: its input is raw, so keys typed
+// now reach it whole.
+bool readingKeys(const fs::path& program) {
+    for (const auto& e : fs::directory_iterator("/proc")) {
+        std::error_code ec;
+        if (fs::read_symlink(e.path() / "exe", ec) != program) continue;
+        fs::path tty = fs::read_symlink(e.path() / "fd" / "0", ec);
+        if (ec) return false;
+        std::string command = "stty -F " + tty.string() + " -a 2>/dev/null | grep -q -- -icanon";
+        return std::system(command.c_str()) == 0;
+    }
+    return false;
+}
+
 // The real program in xterm with its default resources: Alt-F opens the File menu (its S item
 // saves), the keypad types its characters, Alt-X ends the program.
 TEST_F(TerminalEmulators, RealProgramInXterm) {
@@ -233,10 +247,10 @@ TEST_F(TerminalEmulators, RealProgramInXterm) {
         writeScript("cd " + dir + " && export HOME=" + dir + " && ./brask keys.txt && touch " +
                     second.string() + " && ./brask keys.txt\necho $? >" + rc.string() + "\n");
     ASSERT_TRUE(open(kEmulators[0], "brask-real-xterm", script));
-    std::this_thread::sleep_for(2s); // the first screen
+    ASSERT_TRUE(eventually([&] { return readingKeys(program); }, 20s)) << "first start";
     keys("alt+x");
-    ASSERT_TRUE(eventually([&] { return fs::exists(second); }, 10s));
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(eventually([&] { return fs::exists(second); }, 20s));
+    ASSERT_TRUE(eventually([&] { return readingKeys(program); }, 20s)) << "second start";
     keys("KP_Add KP_Subtract KP_Multiply alt+f");
     std::this_thread::sleep_for(300ms);
     keys("s");
