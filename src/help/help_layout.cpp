@@ -59,6 +59,7 @@ HelpTopicLayout layoutHelpTopic(std::span<const std::uint8_t> text, int rows) {
                 layout.references.push_back({page, at.row, at.column, i + 4, target});
             i += 2; // the opening 05h that follows switches like any other
         } else if (b == kHelpPageBreak) {
+            lineLength = 0;
             if (!at.pageEmpty) startPage(layout, at, i + 1, attrs);
         } else if (b == kHelpLineBreak) {
             at.pageEmpty = false;

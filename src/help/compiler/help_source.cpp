@@ -210,6 +210,49 @@ private:
     bool ok_ = true;
 };
 
+// The shown characters of the first line wider than `width`, for the message that names it.
+std::string firstWideLine(const std::vector<std::uint8_t>& text, int width) {
+    std::string line;
+    for (std::size_t i = 0; i < text.size() && text[i] != kHelpEnd; ++i) {
+        std::uint8_t b = text[i];
+        if (b == kHelpLineBreak || b == kHelpPageBreak) {
+            if (static_cast<int>(line.size()) > width) return line;
+            line.clear();
+        } else if (b == kHelpRefStart) {
+            i += 2;
+        } else if (b > kHelpRefMark) {
+            line += static_cast<char>(b);
+        }
+    }
+    return static_cast<int>(line.size()) > width ? line : std::string();
+}
+
+// The first page (between page breaks) with more rows than the window shows: its number and
+// its first line; 0 when every page fits. Such a page would flow onto a page of its own.
+int overfullPage(const std::vector<std::uint8_t>& text, int rows, std::string& firstLine) {
+    int page = 1;
+    int row = 1;
+    std::string first;
+    bool inFirst = true;
+    for (std::size_t i = 0; i < text.size() && text[i] != kHelpEnd; ++i) {
+        std::uint8_t b = text[i];
+        if (b == kHelpPageBreak) {
+            ++page, row = 1, first.clear(), inFirst = true;
+        } else if (b == kHelpLineBreak) {
+            inFirst = false;
+            if (++row > rows) {
+                firstLine = first;
+                return page;
+            }
+        } else if (b == kHelpRefStart) {
+            i += 2;
+        } else if (b > kHelpRefMark && inFirst) {
+            first += static_cast<char>(b);
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 bool readHelpSource(std::string_view fileName, std::string_view source, HelpBook& book,
@@ -260,7 +303,13 @@ bool resolveHelpBook(HelpBook& book, const HelpLayoutLimits& limits,
         std::string head = t.where + ": topic " + std::to_string(t.number) + " ";
         if (layout.widestLine > limits.lineWidth)
             errors.push_back(head + "has a line of " + std::to_string(layout.widestLine) +
-                             " characters; the window shows " + std::to_string(limits.lineWidth));
+                             " characters; the window shows " + std::to_string(limits.lineWidth) +
+                             ": \"" + firstWideLine(t.text, limits.lineWidth) + "\"");
+        std::string firstLine;
+        if (int page = overfullPage(t.text, limits.pageRows, firstLine); page != 0)
+            errors.push_back(head + "page " + std::to_string(page) + " has more than " +
+                             std::to_string(limits.pageRows) + " rows: \"" + firstLine +
+                             "\"; put a .page in it");
         if (layout.pagesInText > kHelpMaxPages)
             errors.push_back(head + "fills " + std::to_string(layout.pagesInText) +
                              " pages; at most 20 can be shown");

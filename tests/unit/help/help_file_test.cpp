@@ -251,6 +251,8 @@ TEST(HelpCompiler, SourceErrorsNameTheLine) {
         {".topic 1 A\n.index 3\n", "index: no topic 3"},
         {".topic 1 A\n" + longLine + "\n", "has a line of 52 characters; the window shows 51"},
         {manyPages, "fills 21 pages; at most 20 can be shown"},
+        {".topic 1 A\nfirst\n" + std::string(14, '\n') + "last\n",
+         "page 1 has more than 14 rows: \"first\"; put a .page in it"},
         {manyRefs, "has more than 50 cross-references"},
     };
     for (const Case& c : cases) {
