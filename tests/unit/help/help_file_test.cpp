@@ -233,7 +233,7 @@ TEST(HelpCompiler, SourceErrorsNameTheLine) {
         manyPages += "p\n.page\n";
     std::string manyRefs = ".topic 1 A\n";
     for (int i = 0; i < 51; ++i)
-        manyRefs += "{link 1|r}\n";
+        manyRefs += i % 6 == 5 ? "{link 1|r}\n" : "{link 1|r} ";
     struct Case {
         std::string source;
         std::string message;

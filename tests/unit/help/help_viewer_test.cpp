@@ -45,6 +45,7 @@ Row 3                 {link 1|e}
 12
 13
 14
+.page
 15
 .index Second
 .index First
