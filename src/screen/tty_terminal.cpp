@@ -308,6 +308,7 @@ bool TtyTerminal::readInput() {
         queue_.insert(queue_.end(), out.begin(), out.end());
         return false;
     }
+    if (keepRaw_) raw_.append(buf, static_cast<std::size_t>(n));
     if (console_) {
         unsigned state = 0;
         if (readConsoleShift(fd_, state)) decoder_.setHeldModifiers(consoleModifiers(state));

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <termios.h>
+#include <utility>
 
 namespace brask {
 
@@ -54,6 +55,10 @@ public:
     // Gives the terminal back as it was found; later calls do nothing.
     void restore();
     bool linuxConsole() const { return console_; }
+    // Keeps a copy of every byte read from the terminal until taken (for the key doctor, which
+    // shows what each key sends).
+    void keepRawInput(bool on) { keepRaw_ = on; }
+    std::string takeRawInput() { return std::exchange(raw_, {}); }
     bool keyboardProtocol() const { return kittyActive_; }
 
 private:
@@ -87,6 +92,8 @@ private:
     bool queryOpen_ = false;
     bool hungUp_ = false;
     bool restored_ = false;
+    bool keepRaw_ = false;
+    std::string raw_;
 };
 
 } // namespace brask

@@ -1,6 +1,8 @@
 // The command-line table and its parser.
 #include "shell/command_line.h"
 
+#include "shell/key_doctor.h"
+
 #include <algorithm>
 #include <array>
 
@@ -25,6 +27,8 @@ int printVersion(std::FILE* out) {
 constexpr std::array kOptions = {
     ProgramOption{"--help", "show this help and end", printHelp},
     ProgramOption{"--version", "show the version and end", printVersion},
+    ProgramOption{"--keys", "show what each key sends and what BRASK does with it",
+                  keyDoctorOption},
 };
 
 const ProgramOption* findOption(std::string_view name) {

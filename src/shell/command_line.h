@@ -1,6 +1,6 @@
-// The program's command line: options that print something and end the program before the
-// terminal is touched (--help, --version), "--" that ends the options, and the file names. The
-// options are one table; an option is one row of it.
+// The program's command line: options that run instead of the editor and end the program (--help
+// and --version print before the terminal is touched; --keys runs the key doctor on it), "--" that
+// ends the options, and the file names. The options are one table; an option is one row of it.
 #pragma once
 
 #include <cstdio>
