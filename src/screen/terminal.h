@@ -80,6 +80,10 @@ public:
     // True when the terminal tells held modifiers and the Scroll Lock state (ShiftEvent): the
     // Linux console and terminals speaking the kitty keyboard protocol.
     virtual bool reportsShiftState() const { return false; }
+    // A descriptor that becomes readable when input arrives, for callers that wait on other
+    // descriptors at the same time (a child program's terminal); -1 when input cannot be
+    // waited for that way, and then it is not read while such a caller waits.
+    virtual int inputFd() const { return -1; }
 };
 
 } // namespace brask

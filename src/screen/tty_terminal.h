@@ -49,6 +49,7 @@ public:
     void bell() override;
     void showUserScreen() override;
     bool reportsShiftState() const override { return console_ || kittyActive_; }
+    int inputFd() const override { return fd_; }
 
     // Switches mouse reporting on or off.
     void setMouse(bool on);

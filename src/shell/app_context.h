@@ -15,6 +15,8 @@
 #include "shell/menu_loop.h"
 #include "shell/menu_main.h"
 #include "shell/shell_state.h"
+#include "tools/child_screen.h"
+#include "tools/command_lines.h"
 #include "tools/error_list.h"
 #include "tools/swap_run.h"
 #include "ui/command_processor.h"
@@ -88,6 +90,8 @@ struct AppContext {
 
     // The swap engine around every tool run (runSwapped); a failed swap-in ends the program.
     SwapContext swap;
+    // The screen the last tool left, shown by Swap Screen; none before the first tool run.
+    std::unique_ptr<ChildScreen> userScreen;
 
     // The terminal went away: modified texts were written to recovery files and the program
     // winds down without asking anything.

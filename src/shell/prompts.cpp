@@ -212,12 +212,24 @@ void swapScreen(AppContext& app) {
     bool paused = app.state.clockPaused;
     app.state.clockPaused = true;
     if (screen.mousePresent()) screen.hidePointer();
-    // The terminal keeps the screen the user came from; it is shown until a key comes, then the
-    // editor's screen is drawn again whole.
-    screen.flush();
-    screen.terminal().showUserScreen();
-    screen.readKeyWord();
-    screen.terminal().present(screen.cells(), screen.saveCursor());
+    if (app.userScreen) {
+        // The screen the last tool left, in its colours, over the editor's until a key comes.
+        SavedRect saved;
+        screen.saveRect(1, 1, Screen::kColumns, screen.rows(), true, saved);
+        screen.fillRect(1, 1, Screen::kColumns, screen.rows(), ' ', kNormalAttr);
+        app.userScreen->paintInto(screen.cells());
+        screen.setCursorShape(CursorKind::Hidden);
+        screen.flush();
+        screen.readKeyWord();
+        screen.restoreRect(1, 1, Screen::kColumns, saved.height, true, saved);
+    } else {
+        // Before any tool has run the terminal keeps the screen the user came from; it is shown
+        // until a key comes, then the editor's screen is drawn again whole.
+        screen.flush();
+        screen.terminal().showUserScreen();
+        screen.readKeyWord();
+        screen.terminal().present(screen.cells(), screen.saveCursor());
+    }
     app.state.clockPaused = paused;
     if (hooked) hookClock(app);
     screen.restoreCursor(cursor);

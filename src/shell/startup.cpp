@@ -14,6 +14,7 @@
 #include "shell/setup_menu_actions.h"
 #include "shell/shell_help.h"
 #include "shell/shell_menu_actions.h"
+#include "shell/tool_runner.h"
 #include "shell/shutdown.h"
 
 namespace brask {
@@ -94,6 +95,7 @@ std::unique_ptr<MenuLoop> makeMenuLoop(AppContext& app) {
     addMacroMenuActions(app, *loop);
     addFileMenuActions(app, *loop);
     addSetupMenuActions(app, *loop);
+    addToolMenuActions(app, *loop);
     return loop;
 }
 
