@@ -285,8 +285,18 @@ TEST_F(MenuOnPty, AltFOpensTheFilePullDownAtLoad) {
 
 TEST_F(MenuOnPty, AltF9OpensTheCodePullDownAndChoosesCompile) {
     ASSERT_TRUE(start());
-    ASSERT_TRUE(keys("<AltF9>x"));
-    // The key typed after it reaches the editor: the menu has closed again by itself.
+    ASSERT_TRUE(keys("<AltF9>"));
+    // Compile runs the (unset) assembler; once the editor is back, the key typed after it
+    // reaches the editor: the menu has closed again by itself.
+    ASSERT_TRUE(pty_->waitUntil(
+        [&] {
+            Replay shown(pty_->size());
+            return shown.everShown(pty_->transcript(), [](const Replay& r) {
+                return r.rowText(1).find("not found") != std::string::npos;
+            }) && row(2).find("Line:") != std::string::npos;
+        },
+        "the compile's screen and the editor again"));
+    ASSERT_TRUE(keys("x"));
     ASSERT_TRUE(waitRow(2, "Col: 2"));
     EXPECT_EQ(barRow(), menuBarLine().glyphs);
     EXPECT_FALSE(pty_->contains("Compile"));

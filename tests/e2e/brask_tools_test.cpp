@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <unistd.h>
 
 namespace brask {
@@ -51,44 +53,176 @@ protected:
         ASSERT_TRUE(quit());
     }
     std::string status() const { return pty_->rowText(2); }
+    // The child's screen with its text was shown, and then the editor's again.
+    testing::AssertionResult waitForChildThenEditor(const std::string& text) {
+        return pty_->waitUntil(
+            [&] {
+                return pty_->transcript().find(text) != std::string::npos &&
+                       pty_->rowText(2).find("Line:") != std::string::npos;
+            },
+            "the child's screen with \"" + text + "\", then the editor");
+    }
     testing::AssertionResult waitForEditor() {
         return pty_->waitUntil([&] { return pty_->rowText(2).find("Line:") != std::string::npos; },
                                "the editor");
     }
 };
 
-TEST_F(BraskTools, CompileJumpsToTheFirstErrorOfEachTool) {
+TEST_F(BraskTools, CompileKeepsEachToolsErrorsAndNextErrorStepsThroughTheirLines) {
     struct Case {
         const char* tool;
         ToolSetup setup;
         const char* file;
         const char* source;
-        int firstLine;
+        std::vector<std::pair<int, std::string>> errors; // line, a text of its message
     };
     const Case cases[] = {
         {"gcc",
-         {"gcc", "-c -o /dev/null", "ERROR", "WARNI", ":", ""},
+         {"gcc", "-Wall -c -o /dev/null", "ERROR", "WARNI", ":", ""},
          "prog.c",
-         "int main(void)\n{\n    int a = 1;\n    undefined_one = 2;\n    return b;\n}\n",
-         4},
+         "int main(void)\n{\n    int a = 1;\n    undefined_one = 2;\n    undefined_two = 3;\n"
+         "    return undefined_three;\n}\n",
+         {{4, "prog.c:4:5: error: 'undefined_one'"},
+          {5, "prog.c:5:5: error: 'undefined_two'"},
+          {6, "prog.c:6:12: error: 'undefined_three'"},
+          {3, "prog.c:3:9: warning: unused variable 'a'"}}},
+        {"tcc",
+         {"tcc", "-Wall -c -o /dev/null", "ERROR", "WARNI", ":", ""},
+         "prog.c",
+         "int main(void)\n{\n    char *p = 5;\n    foo();\n    return undefined_three;\n}\n",
+         {{3, "prog.c:3: warning: assignment makes pointer"},
+          {4, "prog.c:4: warning: implicit declaration"},
+          {5, "prog.c:5: error: 'undefined_three'"}}},
         {"nasm",
          {"nasm", "-f elf64 -o /dev/null", "ERROR", "WARNI", ":", ""},
          "prog.asm",
          "section .text\n\nglobal _start\n_start:\n    mov eax, no_such_label\n"
          "    jmp also_missing\n    mov ebx, third_missing\n",
-         5},
+         {{5, "prog.asm:5: error: symbol `no_such_label'"},
+          {6, "prog.asm:6: error: symbol `also_missing'"},
+          {7, "prog.asm:7: error: symbol `third_missing'"}}},
+        {"fpc",
+         {"fpc", "", "ERROR", "", "(", ""},
+         "prog.pas",
+         "program bad;\nvar i: integer;\nbegin\n  i := 'text';\n  j := 1;\n  k := 2;\nend.\n",
+         {{4, "prog.pas(4,8) Error: Incompatible types"},
+          {5, "prog.pas(5,3) Error: Identifier not found"},
+          {6, "prog.pas(6,3) Error: Identifier not found"},
+          {8, "prog.pas(8) Fatal: There were 3 errors"}}},
     };
     for (const Case& c : cases) {
-        if (!haveTool(c.tool)) continue;
+        SCOPED_TRACE(c.tool);
+        if (!haveTool(c.tool)) {
+            ADD_FAILURE() << c.tool << " is not installed (scripts/setup installs it)";
+            continue;
+        }
         writeOptions(c.setup);
         ASSERT_TRUE(writeFileBytes(dir_ / c.file, c.source));
         ASSERT_TRUE(start({c.file}));
         ASSERT_TRUE(pty_->sendKeys("<AltF9>"));
-        EXPECT_TRUE(pty_->waitForRow(2, "Line: " + std::to_string(c.firstLine) + " "))
-            << c.tool << "\n"
-            << pty_->screenText();
+        for (std::size_t k = 0; k < c.errors.size(); ++k) {
+            // The message stands on the status row until a key is pressed; the cursor is on
+            // the error's line.
+            EXPECT_TRUE(pty_->waitForRow(2, c.errors[k].second));
+            EXPECT_TRUE(pty_->waitUntil([&] { return pty_->cursorRow() == c.errors[k].first + 2; },
+                                        "the cursor on the error's line"));
+            ASSERT_TRUE(pty_->sendKeys("<Esc>"));
+            EXPECT_TRUE(pty_->waitForRow(2, "Line: " + std::to_string(c.errors[k].first) + " "));
+            ASSERT_TRUE(pty_->sendKeys("<AltF7>"));
+        }
+        // Next at the last error shows the last one again: there are no more rows.
+        EXPECT_TRUE(pty_->waitForRow(2, c.errors.back().second));
+        ASSERT_TRUE(pty_->sendKeys("<Esc>"));
+        ASSERT_TRUE(waitForEditor());
         ASSERT_TRUE(quit());
     }
+}
+
+TEST_F(BraskTools, AFileNameWithShellSyntaxCompilesWithoutRunningIt) {
+    writeOptions({"nasm", "-f elf64 -o /dev/null", "ERROR", "", ":", ""});
+    const std::string name = "a$(touch x);b.asm";
+    ASSERT_TRUE(writeFileBytes(dir_ / name, "section .text\n\n    jmp nowhere\n"));
+    ASSERT_TRUE(start({name}));
+    ASSERT_TRUE(pty_->sendKeys("<AltF9>"));
+    EXPECT_TRUE(pty_->waitForRow(2, "b.asm:3: error: symbol `nowhere'"));
+    ASSERT_TRUE(pty_->sendKeys("<Esc>"));
+    EXPECT_TRUE(pty_->waitForRow(2, "Line: 3 "));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "x"));
+    ASSERT_TRUE(quit());
+}
+
+TEST_F(BraskTools, AMissingToolLeavesTheShellsMessageForSwapScreen) {
+    writeOptions({"nosuchtool", "", "ERROR", "", ":", ""});
+    ASSERT_TRUE(writeFileBytes(dir_ / "prog.asm", "nop\n"));
+    ASSERT_TRUE(start({"prog.asm"}));
+    ASSERT_TRUE(pty_->sendKeys("<AltF9>"));
+    ASSERT_TRUE(waitForChildThenEditor("not found"));
+    ASSERT_TRUE(pty_->sendKeys("<AltF5>"));
+    EXPECT_TRUE(pty_->waitForRow(1, "nosuchtool: not found"));
+    ASSERT_TRUE(pty_->sendKeys("<Esc>"));
+    EXPECT_TRUE(pty_->waitForRow(1, "File    Edit"));
+    ASSERT_TRUE(waitForEditor());
+    ASSERT_TRUE(quit());
+}
+
+// Run starts ./prog for prog.txt: each case is a script of that name.
+TEST_F(BraskTools, ChildrenThatReadCrashFloodOrTakeTheTerminalLeaveTheEditorWhole) {
+    struct Case {
+        const char* what;
+        const char* script;
+        const char* whileRunning; // seen live, then `keys` typed to the child
+        const char* keys;
+        const char* afterwards; // on the child's screen at its end, shown by Swap Screen
+    };
+    const Case cases[] = {
+        {"reads a line", "printf 'Name? '; read n; echo \"Hello $n\"", "Name?", "Bob<Enter>",
+         "Hello Bob"},
+        {"killed by a signal", "echo dying; kill -KILL $$", nullptr, nullptr, "dying"},
+        {"floods", "seq 1 200000; echo flood-done", nullptr, nullptr, "flood-done"},
+        {"takes the alternate screen and the mouse",
+         "printf '\\033[?1049h\\033[?1000h\\033[?1006h\\033[?1hin-alt'; sleep 0.2", nullptr,
+         nullptr, "in-alt"},
+        {"never ends until Ctrl-C", "echo running; exec sleep 1000", "running", "<^C>", "running"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeFileBytes(dir_ / "prog", std::string("#!/bin/sh\n") + c.script + "\n"));
+        std::filesystem::permissions(dir_ / "prog", std::filesystem::perms::owner_all);
+        ASSERT_TRUE(writeFileBytes(dir_ / "prog.txt", "text\n"));
+        ASSERT_TRUE(start({"prog.txt"}));
+        int modeBefore = pty_->mouseMode();
+        ASSERT_TRUE(pty_->sendKeys("<AltF4>"));
+        if (c.whileRunning) {
+            ASSERT_TRUE(pty_->waitForText(c.whileRunning));
+            ASSERT_TRUE(pty_->sendKeys(c.keys));
+        }
+        ASSERT_TRUE(waitForChildThenEditor(c.afterwards));
+        // The editor's own terminal state is as it was: its screen, its mouse mode, its keys.
+        EXPECT_TRUE(pty_->altScreen());
+        EXPECT_EQ(pty_->mouseMode(), modeBefore);
+        ASSERT_TRUE(pty_->sendKeys("<Up>"));
+        ASSERT_TRUE(pty_->sendKeys("<End>"));
+        EXPECT_TRUE(pty_->waitForRow(2, "Col: 5 "));
+        if (c.afterwards) {
+            ASSERT_TRUE(pty_->sendKeys("<AltF5>"));
+            EXPECT_TRUE(pty_->waitForText(c.afterwards));
+            ASSERT_TRUE(pty_->sendKeys("<Esc>"));
+            ASSERT_TRUE(waitForEditor());
+        }
+        ASSERT_TRUE(quit());
+    }
+}
+
+TEST_F(BraskTools, TheInteractiveShellSaysHowToComeBackAndExitReturns) {
+    ASSERT_TRUE(start({"notes.txt"}));
+    ASSERT_TRUE(pty_->sendKeys("<AltZ>"));
+    ASSERT_TRUE(pty_->waitForText("Type EXIT For BRASK"));
+    ASSERT_TRUE(pty_->sendKeys("echo in-the-shell<Enter>"));
+    ASSERT_TRUE(pty_->waitForText("in-the-shell"));
+    ASSERT_TRUE(pty_->sendKeys("EXIT<Enter>"));
+    ASSERT_TRUE(waitForEditor());
+    EXPECT_TRUE(pty_->waitForRow(1, "File    Edit"));
+    ASSERT_TRUE(quit());
 }
 
 #endif

@@ -137,9 +137,8 @@ TEST_F(MenuActions, SwitchesActOnTheActiveWindowWhileTheMenuStaysOpen) {
 // Choosing an item of work the program does not have yet (loading, picking, directories, tools,
 // setup dialogs, macros) changes nothing: no text, window, file or request moves.
 TEST_F(MenuActions, ItemsOfWorkNotBuiltYetLeaveEverythingAsItWas) {
-    const std::uint32_t notBuilt[] = {205, 4,  38,  5,  7,  8,   206, 13, 25, 207,
-                                      18,  65, 208, 31, 70, 71,  72,  73, 54, 210,
-                                      28,  29, 30,  51, 58, 211, 35,  36, 37};
+    const std::uint32_t notBuilt[] = {205, 4,  38, 5,  7,   25, 73, 210, 28,
+                                      29,  30, 51, 58, 211, 35, 36, 37};
     then([&] {
         typeText("text");
         type({kF6});
