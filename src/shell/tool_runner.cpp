@@ -111,7 +111,10 @@ int RunCommand(AppContext& app, std::string_view commandLine, bool capture) {
     ChildOptions options;
     InteractiveShell shell;
     int result = 0;
-    if (commandLine.empty() && !shell.prepare(options)) {
+    // The interactive shell lives on the keys typed to it: a terminal that cannot hand them
+    // over while a child runs (a scripted one) gets no shell that would wait for ever.
+    bool keyboard = screen.terminal().inputFd() >= 0;
+    if (commandLine.empty() && (!keyboard || !shell.prepare(options))) {
         result = -5;
     } else {
         if (!commandLine.empty()) options.argv = interpreterArgv(commandLine);
