@@ -5,6 +5,7 @@
 #include "shell/prompts.h"
 #include "tools/child_run.h"
 #include "tools/interactive_shell.h"
+#include "tools/swap_run.h"
 
 #include <algorithm>
 #include <memory>
@@ -57,6 +58,7 @@ void blankForChild(Screen& screen) {
 
 void storeCapture(AppContext& app, const ChildScreen& child) {
     std::vector<std::string> rows = captureRows(child);
+    app.lastCaptureRows = rows;
     for (std::size_t r = 0; r < rows.size(); ++r)
         storeCapturedRow(app.errors, static_cast<int>(r + 1), rows[r]);
 }
@@ -126,7 +128,12 @@ int RunCommand(AppContext& app, std::string_view commandLine, bool capture) {
         // macro table stays as it is for the editor afterwards.
         KeyboardHook* hook = screen.setKeyboardHook(nullptr);
         ScreenHost host(screen);
-        result = runChild(*app.userScreen, options, &host).startError;
+        ChildScreen& child = *app.userScreen;
+        // The swap engine writes the editor's arena out around the run; its messages appear on
+        // the child's screen, where the child's own output goes.
+        result = runSwapped(
+            app.swap, [&] { return runChild(child, options, &host).startError; },
+            [&](std::string_view text) { child.writeText(text); });
         screen.setKeyboardHook(hook);
         if (capture) storeCapture(app, *app.userScreen);
     }
