@@ -1,9 +1,22 @@
 # Shared target helpers: one place sets the warnings and the language level for every target, and
 # a subsystem library is simply every .cpp file of its folder.
 
+# BRASK_WERROR turns every warning into an error (CI builds the optimised build that way).
+option(BRASK_WERROR "Treat warnings as errors" OFF)
+
 function(brask_warnings target)
     target_compile_features(${target} PUBLIC cxx_std_20)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
+    # gcc 12 reports overlapping copies inside std::string's own code when optimising (appends
+    # and assignments of short literals, gcc bug 105329); the warning says nothing about this
+    # code there, so it is off for that compiler only.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+       AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
+    if(BRASK_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
 endfunction()
 
 # brask_library(NAME DEPS...) builds src/NAME/*.cpp into the static library brask_NAME.
