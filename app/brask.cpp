@@ -4,6 +4,7 @@
 // given back.
 #include "config/config_record.h"
 #include "config/exe_config_block.h"
+#include "screen/terminal_restore.h"
 #include "screen/tty_terminal.h"
 #include "shell/app_context.h"
 #include "shell/command_line.h"
@@ -97,5 +98,7 @@ int main(int argc, char** argv) {
     if (!result.message.empty()) std::fputs(result.message.c_str(), stdout);
     for (const std::string& name : result.recoveryFiles)
         std::fprintf(stderr, "brask: unsaved text kept in %s\n", name.c_str());
+    // Ended by a signal (after the recovery copies): the status says which one.
+    if (int sig = brask::stopSignal(); sig != 0 && result.exitCode == 0) return 128 + sig;
     return result.exitCode;
 }

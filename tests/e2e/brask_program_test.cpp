@@ -219,21 +219,27 @@ TEST_F(BraskOnPty, RunTimeErrorsLeaveTheTerminalUsable) {
     }
 }
 
+// A hang-up or a request to terminate keeps the unsaved text beside its file, and the program
+// then ends with 128 plus the signal's number.
 TEST_F(BraskOnPty, HangupKeepsTheUnsavedTextBesideTheFile) {
     ASSERT_TRUE(start());
     ASSERT_TRUE(quit());
-    ASSERT_TRUE(writeFileBytes(dir_ / "h.txt", "old\n"));
-    ASSERT_TRUE(start({"h.txt"}));
-    ASSERT_TRUE(pty_->sendKeys("new "));
-    ASSERT_TRUE(pty_->waitForRow(2, "Col: 5"));
-    int pid = programPid(program());
-    ASSERT_GT(pid, 0);
-    ::kill(pid, SIGHUP);
-    ASSERT_TRUE(pty_->waitForExit());
-    EXPECT_EQ(pty_->exitCode(), 0);
-    EXPECT_EQ(readFileBytes(dir_ / "h.txt"), "old\n");
-    EXPECT_EQ(readFileBytes(dir_ / "h.txt.save"), "new old\n");
-    EXPECT_TRUE(pty_->contains("unsaved text kept in")) << pty_->report();
+    for (int sig : {SIGHUP, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        std::filesystem::remove(dir_ / "h.txt.save");
+        ASSERT_TRUE(writeFileBytes(dir_ / "h.txt", "old\n"));
+        ASSERT_TRUE(start({"h.txt"}));
+        ASSERT_TRUE(pty_->sendKeys("new "));
+        ASSERT_TRUE(pty_->waitForRow(2, "Col: 5"));
+        int pid = programPid(program());
+        ASSERT_GT(pid, 0);
+        ::kill(pid, sig);
+        ASSERT_TRUE(pty_->waitForExit());
+        EXPECT_EQ(pty_->exitCode(), 128 + sig);
+        EXPECT_EQ(readFileBytes(dir_ / "h.txt"), "old\n");
+        EXPECT_EQ(readFileBytes(dir_ / "h.txt.save"), "new old\n");
+        EXPECT_TRUE(pty_->contains("unsaved text kept in")) << pty_->report();
+    }
 }
 
 TEST_F(BraskOnPty, TooSmallTerminal) {
