@@ -130,6 +130,19 @@ bool chooseStartFile(AppContext& app) {
     return first;
 }
 
+// A start file that cannot be opened (its directory is missing, it is too large, it is a
+// directory) has had its error shown while window 1 was made. The start goes on with an empty
+// NONAME instead of ending, and the failed name does not become the last file, so that the next
+// start is not stopped by it again.
+void replaceFailedStartFile(AppContext& app, TextEditor& window) {
+    if (!isFatalError(window.GetLastError())) return;
+    window.GetAndClearLastError();
+    std::string_view ext = app.config.defaultExt.view();
+    app.lastFileName = fullPath(ext.empty() ? "NONAME" : "NONAME." + std::string(ext));
+    window.LoadFile(app.lastFileName);
+    if (isFatalError(window.GetAndClearLastError())) window.fileName = app.lastFileName;
+}
+
 // Step 7: the screen, the options file and window 1. False (with the message) when window 1
 // cannot be made.
 bool setUpScreenAndWindow(AppContext& app, bool firstStart, RunResult& result) {
@@ -144,6 +157,7 @@ bool setUpScreenAndWindow(AppContext& app, bool firstStart, RunResult& result) {
         result.message = failedEditorMessage(made.status) + "\n\n";
         return false;
     }
+    replaceFailedStartFile(app, *made.editor);
     app.windows[0] = std::move(made.editor);
     app.state.quitRequested = false;
     hookClock(app);

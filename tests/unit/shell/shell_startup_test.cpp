@@ -164,26 +164,48 @@ TEST_F(StartUp, ClicksOnTheMenuBarAndTheBottomLineOpenTheMenu) {
     run({"m.txt"});
 }
 
-TEST_F(StartUp, AFileInAMissingDirectoryEndsTheRunAfterTheMessage) {
-    laterStart();
-    then([&] {
-        EXPECT_NE(row(2).find("Path not found. Press any key..."), std::string::npos) << row(2);
-        type({kEnter});
-    });
-    RunResult result = run({"no-such-dir/x.txt"});
-    EXPECT_EQ(result.exitCode, 0);
-}
-
-TEST_F(StartUp, ADirectoryOnTheCommandLineIsReportedAndNothingIsLost) {
-    laterStart();
+// A start file that cannot be opened, named on the command line or stored as the last file:
+// the error is shown, the run goes on with an empty NONAME, and NONAME is what the next start
+// opens, so that no start is stopped by the same file again.
+TEST_F(StartUp, AStartFileThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
     std::filesystem::create_directory(dir.path() / "sub.d");
-    then([&] {
-        EXPECT_NE(row(2).find("Press any key..."), std::string::npos) << row(2);
-        type({kEnter});
-    });
-    RunResult result = run({"sub.d"});
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "sub.d"));
+    writeFileBytes(dir.path() / "big.txt", std::string(70000, 'x'));
+    struct Case {
+        std::string argument; // "" for the stored last file
+        std::string stored;
+        const char* message;
+    } cases[] = {
+        {"no-such-dir/x.txt", "", "Path not found. Press any key..."},
+        {"", (dir.path() / "gone" / "x.txt").string(), "Path not found. Press any key..."},
+        {"big.txt", "", "File too large to edit. Press any key..."},
+        {"sub.d", "", "Press any key..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument + c.stored);
+        block = liveExeConfigBlock();
+        laterStart();
+        if (!c.stored.empty()) block.lastFileName.set(c.stored);
+        next = 0;
+        steps.clear();
+        then([&] {
+            EXPECT_NE(row(2).find(c.message), std::string::npos) << row(2);
+            type({kEnter});
+        });
+        then([&] {
+            EXPECT_EQ(openedName(), (dir.path() / "NONAME.PAS").string());
+            EXPECT_FALSE(app->state.quitRequested);
+            typeText("kept");
+            type({kAltX, ch('y')});
+        });
+        RunResult result = run(c.argument.empty() ? std::vector<std::string>{}
+                                                  : std::vector<std::string>{c.argument});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(file("NONAME.PAS"), "kept");
+        EXPECT_EQ(block.lastFileName.view(), (dir.path() / "NONAME.PAS").string());
+        EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "sub.d"));
+        EXPECT_EQ(file("big.txt").size(), 70000u);
+        std::filesystem::remove(dir.path() / "NONAME.PAS");
+    }
 }
 
 } // namespace
