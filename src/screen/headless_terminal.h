@@ -24,6 +24,8 @@ public:
     void showUserScreen() override { ++userScreenShows_; }
     bool reportsShiftState() const override { return shiftState_; }
     void setReportsShiftState(bool on) { shiftState_ = on; }
+    void setMouseReporting(bool on) override { mouseReporting_ = on; }
+    bool mouseReporting() const { return mouseReporting_; }
 
     void push(InputEvent event) { queue_.push_back(event); }
     void pushKey(KeyWord key) { queue_.push_back(KeyEvent{key}); }
@@ -54,6 +56,7 @@ private:
     std::function<void(HeadlessTerminal&)> idle_;
     bool colour_ = true;
     bool shiftState_ = false;
+    bool mouseReporting_ = true;
     bool hungUp_ = false;
     int presents_ = 0;
     int bells_ = 0;

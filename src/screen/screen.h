@@ -205,6 +205,8 @@ public:
     void setMousePresent(bool present) { mousePresent_ = present; }
     void showPointer() { mouse_.pointer().visible = true; }
     void hidePointer() { mouse_.pointer().visible = false; }
+    // The terminal reports the mouse only while the program takes clicks (Mouse Enabled).
+    void setMouseReporting(bool on) { terminal_.setMouseReporting(on); }
     bool pointerVisible() const { return mouse_.pointer().visible; }
     void limitPointer(const WindowRect& limits);
     WindowRect pointerLimits() const;

@@ -84,6 +84,9 @@ public:
     // descriptors at the same time (a child program's terminal); -1 when input cannot be
     // waited for that way, and then it is not read while such a caller waits.
     virtual int inputFd() const { return -1; }
+    // Switches the terminal's mouse reporting. While it is off the terminal keeps clicks and
+    // drags for itself, so that text can be selected without holding Shift.
+    virtual void setMouseReporting(bool) {}
 };
 
 } // namespace brask

@@ -53,6 +53,7 @@ public:
 
     // Switches mouse reporting on or off.
     void setMouse(bool on);
+    void setMouseReporting(bool on) override { setMouse(on); }
     // Gives the terminal back as it was found; later calls do nothing.
     void restore();
     bool linuxConsole() const { return console_; }

@@ -47,7 +47,9 @@ bool atItsPlace(AppContext& app, int number) {
 }
 
 void applyMouseSwitch(AppContext& app) {
-    if (storedOn(app.block.mouseEnabled)) {
+    bool on = storedOn(app.block.mouseEnabled);
+    app.screen.setMouseReporting(on);
+    if (on) {
         app.editorCommands->SetCpOptions(cpMouse);
         return;
     }

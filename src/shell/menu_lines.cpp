@@ -12,16 +12,34 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::string_view kBar = "   \1F\3ile    \1E\3dit     \1C\3ode    \1L\3ink    "
-                                  "\1R\3un    \1D\3ebug   \1O\3ptions    \1M\3acros"
-                                  "            "sv;
+// The bar's words at their closed places, first letters in the hot-letter colour, padded to 80
+// columns.
+std::string barText() {
+    std::string text;
+    int column = 1;
+    for (const MenuBarEntry& entry : menuBarEntries()) {
+        for (; column < entry.closedColumn; ++column)
+            text += ' ';
+        text += '\1';
+        text += entry.text.front();
+        text += '\3';
+        text += entry.text.substr(1);
+        column += static_cast<int>(entry.text.size());
+    }
+    for (; column <= 80; ++column)
+        text += ' ';
+    return text;
+}
 
 constexpr std::string_view kKeyHelp = " \1F1\3-Help  \1F2\3-Save  \1F3\3-Load  \1F6\3-Switch  "
                                       "\1F10\3-Menu  \xC4  Hold \1<CTRL>\3/\1<ALT>\3 for list  "sv;
 
 } // namespace
 
-const std::string_view kMenuBarLineText = kBar;
+const std::string& menuBarLineText() {
+    static const std::string text = barText();
+    return text;
+}
 const std::string_view kKeyHelpLineText = kKeyHelp;
 
 void drawMenuBarLine(Screen& screen, std::span<const std::uint8_t> elementColours,
@@ -29,7 +47,7 @@ void drawMenuBarLine(Screen& screen, std::span<const std::uint8_t> elementColour
     const std::uint8_t text = screen.pickAttr(menuElementPair(elementColours, elementMono, 2));
     const std::uint8_t letters = screen.pickAttr(menuElementPair(elementColours, elementMono, 4));
     const std::uint8_t second = screen.pickAttr(menuElementPair(elementColours, elementMono, 3));
-    screen.writeFlexText(kBar, 1, 1, FlexAttrs{text, letters, second, text});
+    screen.writeFlexText(menuBarLineText(), 1, 1, FlexAttrs{text, letters, second, text});
 }
 
 void drawKeyHelpLine(Screen& screen, std::span<const std::uint8_t> elementColours,

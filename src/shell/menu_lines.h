@@ -5,14 +5,16 @@
 #include "screen/attributes.h"
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace brask {
 
 class Screen;
 
-// The texts as written: bytes 1, 2 and 3 switch attributes and take no column.
-extern const std::string_view kMenuBarLineText;
+// The texts as written: bytes 1, 2 and 3 switch attributes and take no column. The menu-bar
+// line is made from the bar entries of the main menu (their closed places).
+const std::string& menuBarLineText();
 extern const std::string_view kKeyHelpLineText;
 
 // Draws the menu-bar line on row 1: text in element pair 2, first letters in element pair 4.

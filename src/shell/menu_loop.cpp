@@ -2,6 +2,7 @@
 #include "shell/menu_loop.h"
 
 #include "screen/screen.h"
+#include "shell/menu_main.h"
 
 #include <algorithm>
 #include <array>
@@ -30,7 +31,9 @@ void followSettings(MenuLoop& loop) {
         loop.menu.disableItem(kMenuIdTabSize);
     else
         loop.menu.enableItem(kMenuIdTabSize);
-    if (loop.mouseEnabled && loop.mouseEnabled())
+    bool mouse = loop.mouseEnabled && loop.mouseEnabled();
+    loop.screen.setMouseReporting(mouse);
+    if (mouse)
         loop.processor.SetCpOptions(cpMouse);
     else
         loop.processor.ClearCpOptions(cpMouse);
@@ -122,13 +125,12 @@ std::optional<MenuRequest> menuRequestFor(Command command) {
 }
 
 MenuRequest menuBarClick(int column) {
-    struct Spot {
-        int first, last;
-        std::uint32_t id;
-    } constexpr spots[] = {{3, 6, 205},   {12, 15, 212}, {21, 24, 206}, {29, 31, 207},
-                           {38, 41, 208}, {46, 50, 209}, {55, 61, 210}, {66, 71, 211}};
-    for (const Spot& s : spots)
-        if (column >= s.first && column <= s.last) return MenuRequest{s.id, false};
+    // The word as the closed line shows it and the cell either side of it.
+    for (const MenuBarEntry& entry : menuBarEntries()) {
+        int first = entry.closedColumn - 1;
+        int last = entry.closedColumn + static_cast<int>(entry.text.size());
+        if (column >= first && column <= last) return MenuRequest{entry.opens, false};
+    }
     return MenuRequest{0, false};
 }
 

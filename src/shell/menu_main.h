@@ -44,6 +44,21 @@ struct MainMenuColours {
 MainMenuColours mainMenuColours(std::span<const std::uint8_t> elementColours,
                                 std::span<const std::uint8_t> elementMono);
 
+// One entry of the menu bar. The open menu writes its marker (or a blank) at `column` and the
+// text one column further right. The menu-bar line shown while the menu is closed is tighter, to
+// leave the clock its place at the right end: there the text begins at `closedColumn`, and a
+// click on it (or on the cell either side of it) opens the menu at `opens`, the command of the
+// entry's Alt key. This one table gives the open bar, the closed line and the click ranges, so
+// that a click on a word as shown always opens that word's pull-down.
+struct MenuBarEntry {
+    std::string_view text;
+    int column;
+    int closedColumn;
+    std::uint32_t id;    // the bar entry's item identifier
+    std::uint32_t opens; // the item the menu opens at when the entry is clicked
+};
+std::span<const MenuBarEntry> menuBarEntries();
+
 // Adds every bar entry, pull-down, item and separator of the main menu to a tree whose bar is
 // being built.
 void addMainMenuItems(MenuTree& tree, const MainMenuColours& colours);

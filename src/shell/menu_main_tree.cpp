@@ -3,6 +3,7 @@
 #include "shell/menu_main.h"
 
 #include <span>
+#include <string>
 
 namespace brask {
 
@@ -93,6 +94,19 @@ constexpr ItemRow kMacrosItems[] = {
     {4, "Run       ", 1, 37},
 };
 
+constexpr MenuBarEntry kBarEntries[] = {
+    {"File", 3, 4, kMenuIdFile, 205}, {"Edit", 12, 12, kMenuIdEdit, 212},
+    {"Code", 21, 21, 11, 206},        {"Link", 29, 29, 15, 207},
+    {"Run", 38, 37, 19, 208},         {"Debug", 45, 44, 21, 209},
+    {"Options", 55, 52, 26, 210},     {"Macros", 66, 63, 33, 211},
+};
+
+// The bar entry of a pull-down, added with its place from the table.
+void addBarEntry(MenuTree& tree, std::size_t index) {
+    const MenuBarEntry& entry = kBarEntries[index];
+    tree.addItem(entry.text, entry.column, 1, entry.id);
+}
+
 struct PullDownData {
     MenuRect interior;
     std::span<const ItemRow> items;
@@ -132,29 +146,33 @@ void addMainMenuItems(MenuTree& tree, const MainMenuColours& colours) {
     tree.setFrameAttr(colours.barNormal);
     tree.setMarkers("\x10", "\x11");
 
-    tree.addItem("File", 3, 1, 1);
+    addBarEntry(tree, 0);
     addPullDownItems(tree, {{4, 3, 25, 17}, kFileItems, kFileSeparators}, colours);
     tree.endItems();
-    tree.addItem("Edit", 12, 1, 212);
-    tree.addItem("Code", 21, 1, 11);
+    addBarEntry(tree, 1); // Edit has no pull-down
+    addBarEntry(tree, 2);
     addPullDownItems(tree, {{22, 3, 43, 7}, kCodeItems, kOneSeparator}, colours);
     tree.endItems();
-    tree.addItem("Link", 29, 1, 15);
+    addBarEntry(tree, 3);
     addPullDownItems(tree, {{30, 3, 50, 6}, kLinkItems, kOneSeparator}, colours);
     tree.endItems();
-    tree.addItem("Run", 38, 1, 19);
+    addBarEntry(tree, 4);
     addPullDownItems(tree, {{39, 3, 57, 13}, kRunItems, kRunSeparators}, colours);
     tree.endItems();
-    tree.addItem("Debug", 45, 1, 21);
+    addBarEntry(tree, 5);
     addPullDownItems(tree, {{46, 3, 69, 8}, kDebugItems, kOneSeparator}, colours);
     tree.endItems();
-    tree.addItem("Options", 55, 1, 26);
+    addBarEntry(tree, 6);
     addPullDownItems(tree, {{56, 3, 75, 7}, kOptionsItems, {}}, colours);
     addEditorOptions(tree); // opened by "Editor Options", the item added last
     tree.endItems();
-    tree.addItem("Macros", 66, 1, 33);
+    addBarEntry(tree, 7);
     addPullDownItems(tree, {{67, 3, 78, 6}, kMacrosItems, {}}, colours);
     tree.endItems();
+}
+
+std::span<const MenuBarEntry> menuBarEntries() {
+    return kBarEntries;
 }
 
 } // namespace brask

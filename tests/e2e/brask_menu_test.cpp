@@ -514,6 +514,19 @@ TEST_F(MenuOnPty, ClicksOnTheMenuBarAndTheKeyHelpLine) {
     }));
     ASSERT_TRUE(keys("<Esc><Esc>"));
     ASSERT_TRUE(settled());
+    // The first letter of each word as the closed bar shows it opens that word's pull-down.
+    const std::pair<int, const char*> words[] = {{29, "Link         Alt-F2"},
+                                                 {37, "Your Code:"},
+                                                 {44, "Run External Debugger"},
+                                                 {52, "Directories"},
+                                                 {63, "│ Edit       │"}};
+    for (const auto& [column, firstItem] : words) {
+        SCOPED_TRACE(column);
+        pty_->click(column, 1);
+        ASSERT_TRUE(until([&] { return pty_->contains(firstItem); }));
+        ASSERT_TRUE(keys("<Esc><Esc>"));
+        ASSERT_TRUE(settled());
+    }
     ASSERT_TRUE(keys("abc"));
     ASSERT_TRUE(waitRow(2, "Col: 4"));
     pty_->click(12, 25); // "F2-Save"
@@ -521,13 +534,18 @@ TEST_F(MenuOnPty, ClicksOnTheMenuBarAndTheKeyHelpLine) {
         pty_->waitUntil([&] { return readFileBytes(dir_ / "click.txt") == "abc"; }, "the save"));
     pty_->click(30, 25); // "F6-Switch": Open Window
     ASSERT_TRUE(settled(15, "Line: 1"));
-    // Mouse Enabled off: a click on the bar opens nothing, the key after it is typed.
+    // Mouse Enabled off: the terminal stops reporting the mouse (it keeps clicks for selecting
+    // text), a click on the bar opens nothing, the key after it is typed.
     ASSERT_TRUE(keys("<AltO>em<Esc><Esc><Esc>"));
     ASSERT_TRUE(settled());
+    EXPECT_TRUE(until([&] { return pty_->mouseMode() == 0; }));
     pty_->click(22, 1);
     ASSERT_TRUE(keys("x"));
     ASSERT_TRUE(settled(15, "Col: 2"));
     EXPECT_FALSE(pty_->contains("Compile"));
+    ASSERT_TRUE(keys("<AltO>em<Esc><Esc><Esc>")); // and on again
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(until([&] { return pty_->mouseMode() != 0; }));
     ASSERT_TRUE(quitDiscarding());
 }
 

@@ -141,9 +141,13 @@ TEST_F(MenuLoopTest, MenuOpeningsFromCommandsAndClicks) {
     EXPECT_EQ(menuRequestFor(CmdOsShell), (MenuRequest{8, true}));
     EXPECT_FALSE(menuRequestFor(CmdZoomWindow));
 
+    // A click on a word as the closed bar shows it (or on the cell either side) opens that word's
+    // pull-down: every letter of every word, and the blanks between them open nothing.
     const std::pair<int, std::uint32_t> bar[] = {
-        {2, 0},  {3, 205},  {6, 205},  {7, 0},    {12, 212}, {21, 206}, {31, 207},
-        {32, 0}, {38, 208}, {50, 209}, {61, 210}, {66, 211}, {71, 211}, {72, 0}};
+        {2, 0},    {3, 205},  {4, 205},  {8, 205},  {9, 0},    {11, 212}, {12, 212}, {16, 212},
+        {17, 0},   {21, 206}, {25, 206}, {29, 207}, {33, 207}, {34, 0},   {36, 208}, {37, 208},
+        {40, 208}, {41, 0},   {44, 209}, {48, 209}, {52, 210}, {58, 210}, {59, 210}, {60, 0},
+        {63, 211}, {68, 211}, {69, 211}, {70, 0},   {71, 0}};
     for (auto [column, id] : bar)
         EXPECT_EQ(menuBarClick(column), (MenuRequest{id, false})) << column;
     const std::pair<int, std::uint32_t> bottom[] = {{1, 0},   {8, 0},   {10, 3}, {16, 3}, {19, 205},
