@@ -7,6 +7,15 @@
 #include <algorithm>
 #include <utility>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define BRASK_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define BRASK_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define BRASK_POISON(p, n) ((void)(p), (void)(n))
+#define BRASK_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace brask {
 
 namespace {
@@ -31,30 +40,48 @@ SwapArena::SwapArena(std::size_t capacity) {
         if (p == MAP_FAILED) continue;
         base_ = static_cast<std::uint8_t*>(p);
         capacity_ = size;
+        BRASK_POISON(base_, capacity_);
         return;
     }
 }
 
 SwapArena::~SwapArena() {
-    if (base_ != nullptr) munmap(base_, capacity_);
+    if (base_ == nullptr) return;
+    BRASK_UNPOISON(base_, capacity_);
+    munmap(base_, capacity_);
+}
+
+std::size_t SwapArena::rounded(std::size_t size) const {
+    return roundUp(size, kAlignment);
+}
+
+void SwapArena::exposeImage() {
+    BRASK_UNPOISON(base_, top_);
+}
+
+void SwapArena::guardImage() {
+    BRASK_POISON(base_, top_);
+    for (const auto& [offset, size] : used_)
+        BRASK_UNPOISON(base_ + offset, size);
 }
 
 void* SwapArena::allocate(std::size_t size) {
     if (size == 0 || base_ == nullptr || swappedOut_ || size > capacity_) return nullptr;
+    const std::size_t asked = size;
     size = roundUp(size, kAlignment);
-    for (auto it = free_.begin(); it != free_.end(); ++it) {
-        if (it->second < size) continue;
-        const std::size_t offset = it->first;
+    std::size_t offset = top_;
+    auto it = std::find_if(free_.begin(), free_.end(), [&](auto& f) { return f.second >= size; });
+    if (it != free_.end()) {
+        offset = it->first;
         const std::size_t rest = it->second - size;
         free_.erase(it);
         if (rest > 0) free_[offset + size] = rest;
-        used_[offset] = size;
-        return base_ + offset;
+    } else {
+        if (size > capacity_ - top_) return nullptr;
+        top_ += size;
     }
-    if (size > capacity_ - top_) return nullptr;
-    const std::size_t offset = top_;
-    top_ += size;
-    used_[offset] = size;
+    used_[offset] = asked;
+    BRASK_UNPOISON(base_ + offset, asked);
     return base_ + offset;
 }
 
@@ -64,8 +91,9 @@ void SwapArena::release(void* block) {
     auto it = used_.find(offset);
     if (it == used_.end()) return;
     std::size_t start = offset;
-    std::size_t size = it->second;
+    std::size_t size = rounded(it->second);
     used_.erase(it);
+    BRASK_POISON(base_ + start, size);
     // Merge with the free neighbours on both sides.
     auto next = free_.find(start + size);
     if (next != free_.end()) {

@@ -40,6 +40,12 @@ public:
     // The image rounded up to whole pages: what goes back to the system while it is out (the
     // pages read as zeros until written again).
     std::span<std::uint8_t> imagePages();
+    // With AddressSanitizer every byte outside the blocks in use is poisoned, so that a buffer
+    // overrun is caught as on the ordinary heap. The swap engine copies the whole image, free
+    // parts included, between exposeImage and guardImage. Without it both do nothing.
+    void exposeImage();
+    void guardImage();
+
     // Marks the image as out or back in; no block is handed out while it is out.
     void setSwappedOut(bool out) { swappedOut_ = out; }
     bool swappedOut() const { return swappedOut_; }
@@ -49,7 +55,8 @@ private:
     std::size_t capacity_ = 0;
     std::size_t top_ = 0;
     bool swappedOut_ = false;
-    std::map<std::size_t, std::size_t> used_; // offset -> size
+    std::map<std::size_t, std::size_t> used_; // offset -> size asked for
+    std::size_t rounded(std::size_t size) const;
     std::map<std::size_t, std::size_t> free_; // offset -> size, below top_, merged
 };
 

@@ -71,8 +71,11 @@ bool moveFile(SwapContext& c, std::uint8_t* image, bool out) {
 bool moveImage(SwapContext& c, bool out) {
     std::uint8_t* image = c.arena->image().data();
     if (out) c.imageIn = c.reserved;
-    return c.imageIn == SwapStoreKind::Expanded ? moveExpanded(c, image, out)
-                                                : moveFile(c, image, out);
+    c.arena->exposeImage(); // the free parts of the image travel too
+    const bool moved = c.imageIn == SwapStoreKind::Expanded ? moveExpanded(c, image, out)
+                                                            : moveFile(c, image, out);
+    c.arena->guardImage();
+    return moved;
 }
 
 void say(SwapContext& c, const std::function<void(std::string_view)>& message,
@@ -99,6 +102,7 @@ bool swapIn(SwapContext& c, const std::function<void(std::string_view)>& message
 void restoreImageAfterFault(SwapContext& c) {
     if (!c.arena->swappedOut() || c.handle < 0) return;
     std::uint8_t* image = c.arena->image().data();
+    c.arena->exposeImage();
     // A memory file reads like the swap file: byte k of the store is image byte k.
     for (std::size_t at = 0; at < c.imageSize;) {
         ssize_t n = ::pread(c.handle, image + at, c.imageSize - at, static_cast<off_t>(at));

@@ -60,5 +60,19 @@ TEST(SwapArena, BuffersOfTheProgramComeFromItsArena) {
     EXPECT_EQ(swapArena().imageSize(), before);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+TEST(SwapArenaDeathTest, AnOverrunOrAUseAfterReleaseIsCaught) {
+    SwapArena arena(std::size_t{1} << 20);
+    auto* block = static_cast<volatile std::uint8_t*>(arena.allocate(65521));
+    block[65520] = 1; // the last byte asked for
+    EXPECT_DEATH(block[65521] = 1, "use-after-poison");
+    arena.exposeImage(); // the swap engine's copy
+    arena.guardImage();
+    EXPECT_DEATH(block[65521] = 1, "use-after-poison");
+    arena.release(const_cast<std::uint8_t*>(block));
+    EXPECT_DEATH(block[0] = 1, "use-after-poison");
+}
+#endif
+
 } // namespace
 } // namespace brask

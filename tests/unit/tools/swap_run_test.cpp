@@ -85,7 +85,7 @@ protected:
             for (std::size_t i = 0; i < size; ++i)
                 p[i] = static_cast<std::uint8_t>((i * 7 + size) % 251);
         }
-        before.assign(arena.image().begin(), arena.image().end());
+        before = imageBytes();
         context.arena = &arena;
         context.system = &services;
         context.swapInFailed = [this] { ++fatal; };
@@ -97,7 +97,7 @@ protected:
             context,
             [this, childResult] {
                 ++children;
-                imageWhileOut.assign(arena.image().begin(), arena.image().end());
+                imageWhileOut = imageBytes();
                 struct stat st;
                 fileDuringRun = ::lstat("BRASK.SWP", &st) == 0;
                 if (fileDuringRun) {
@@ -108,9 +108,14 @@ protected:
             },
             [this](std::string_view text) { messages.emplace_back(text); });
     }
-    bool imageIntact() {
-        return std::equal(before.begin(), before.end(), arena.image().begin(), arena.image().end());
+    // The whole image, the free parts between the blocks included.
+    std::vector<std::uint8_t> imageBytes() {
+        arena.exposeImage();
+        std::vector<std::uint8_t> bytes(arena.image().begin(), arena.image().end());
+        arena.guardImage();
+        return bytes;
     }
+    bool imageIntact() { return imageBytes() == before; }
     bool swapFileLeft() const { return std::filesystem::exists(dir / "BRASK.SWP"); }
 
     ScratchDir dir;
@@ -321,9 +326,12 @@ TEST_F(SwapRun, AFailedSwapInIsFatalAndKeepsTheSwapFile) {
     EXPECT_TRUE(swapFileLeft()) << "the file still holds the image";
     EXPECT_EQ(readFileBytes(dir / "BRASK.SWP")->size(), before.size());
     // The first piece came back before the failure.
-    EXPECT_TRUE(std::equal(before.begin(), before.begin() + kSwapFilePiece, arena.image().begin()));
+    const std::vector<std::uint8_t> partly = imageBytes();
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + kSwapFilePiece, partly.begin()));
 
+    arena.exposeImage();
     std::copy(before.begin(), before.end(), arena.image().begin());
+    arena.guardImage();
     std::filesystem::remove(dir / "BRASK.SWP");
     services = FaultyServices{};
     services.failMapAt = 9 + 4; // the fifth page on the way in
