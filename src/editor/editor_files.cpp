@@ -59,6 +59,21 @@ bool endsBeforeItsData(const FittedText& fitted) {
            end + 1 < fitted.text.size();
 }
 
+// Why saving this text would lose part of its file, or empty when it holds all of it: the file
+// was cut to fit, or a Ctrl-Z ends the text with more than end-of-file padding after it (in a
+// DOS file too, where the Ctrl-Z is the end mark, and in a binary file opened by mistake).
+std::string_view cutReason(const FittedText& fitted) {
+    if (fitted.truncated) return "File was cut to fit at load";
+    std::size_t end = fitted.text.find(static_cast<char>(kCtrlZ));
+    if (end == std::string::npos) return {};
+    if (fitted.text.find_first_not_of(static_cast<char>(kCtrlZ), end) == std::string::npos)
+        return {};
+    return "Text ends at a Ctrl-Z, file goes on";
+}
+
+constexpr std::uint16_t kPromptSaveCut = 39010;
+constexpr std::uint16_t kPromptOverwriteChanged = 39011;
+
 } // namespace
 
 bool FileExists(std::string_view name) {
@@ -126,6 +141,9 @@ void TextEditor::ReadFile(std::string_view name, long& size, ErrorCode errorBase
     std::size_t n = fitted.text.size();
     std::memcpy(text, fitted.text.data(), n);
     if (n == 0 || text[n - 1] != kCtrlZ) text[n] = kCtrlZ;
+    cutAtLoad = cutReason(fitted).empty() ? std::string() : path;
+    cutWhy = cutReason(fitted);
+    disk = fileStamp(path);
     fileName = path;
     lineEnds = fitted.style;
     ResetText();
@@ -134,8 +152,24 @@ void TextEditor::ReadFile(std::string_view name, long& size, ErrorCode errorBase
 
 // ---- Writing ------------------------------------------------------------------------------
 
+// A save over the file the text came from asks first, default No, when the text holds less than
+// that file or another program changed the file since it was loaded or last saved.
+bool TextEditor::ConfirmOverwrite() {
+    if (!cutAtLoad.empty() && cutAtLoad == fileName) {
+        std::string question = std::string(cutWhy) + ": a save drops the rest. Save?";
+        if (PromptYesNo(kPromptSaveCut, question, false, false) != kAnswerYes) return false;
+    }
+    if (disk.name == fileName && fileExists(fileName) && changedSince(disk)) {
+        if (PromptYesNo(kPromptOverwriteChanged, "File changed on disk since loaded. Overwrite?",
+                        false, false) != kAnswerYes)
+            return false;
+    }
+    return true;
+}
+
 void TextEditor::WriteFile() {
     if (fileName.empty()) return;
+    if (!ConfirmOverwrite()) return;
     if (options & efMakeBackups) MakeBackup(fileName);
     std::size_t length = textLength - ((options & efNoEofMark) ? 1u : 0u);
     std::string_view bytes(reinterpret_cast<const char*>(text), length);
@@ -157,6 +191,8 @@ void TextEditor::WriteFile() {
     }
     options &= ~efModified;
     textChanged = false;
+    if (cutAtLoad == fileName) cutAtLoad.clear();
+    disk = fileStamp(fileName);
 }
 
 // ---- File commands ------------------------------------------------------------------------

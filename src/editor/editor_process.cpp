@@ -127,6 +127,7 @@ void TextEditor::Process() {
     Command command = CmdNone;
     do {
         lastEditOk = true;
+        lineTooLongShown = false;
         UpdateScreen();
         GetNextCommand();
         command = lastCommand;

@@ -9,6 +9,7 @@
 
 #include "editor/editor_types.h"
 #include "editor/text_memo.h"
+#include "platform/file_ops.h"
 #include "platform/text_file.h"
 
 #include <array>
@@ -119,6 +120,9 @@ public:
         ReadFile(name, size, 0);
     }
     void WriteFile();
+    // Asks before a save that would lose part of the file or another program's change to it;
+    // false when the user said no (the text then stays modified).
+    bool ConfirmOverwrite();
 
     // ---- Blocks (block_*.cpp) ----
     // Marking, hide/show, copy, move, delete, read, write, print, indent, the block jumps, and
@@ -177,6 +181,14 @@ public:
     // Line ends of the file being edited: a Linux text file is read with LF turned into CR LF
     // and written back with LF and no final Ctrl-Z; a new file counts as one (editor_files.cpp).
     LineEndStyle lineEnds = LineEndStyle::linuxText;
+
+    // What a save would overwrite. cutAtLoad: the text holds less than the file it was loaded
+    // from (cut to fit, or ended early by a Ctrl-Z with more of the file after it), so saving it
+    // under that name loses the rest. disk: the file as it was when loaded or last saved, to see
+    // whether another program changed it since.
+    std::string cutAtLoad;
+    std::string_view cutWhy;
+    FileStamp disk;
 
 protected:
     EditorOptions internalOptions() const override { return kEditorInternalOptions; }

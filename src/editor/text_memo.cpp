@@ -190,7 +190,10 @@ void TextMemo::splitLongLine(int n, int limit) {
     InsertLineBreak(n, splitColumn);
     extraLines = 0;
     if (!lastEditOk) return;
-    if (!(options & efNoRedraw)) ReportBufferError(kErrLineTooLong);
+    if (!(options & efNoRedraw) && !lineTooLongShown) {
+        lineTooLongShown = true;
+        ReportBufferError(kErrLineTooLong);
+    }
     redrawAll = true;
 }
 

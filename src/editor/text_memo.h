@@ -4,9 +4,9 @@
 // the buffer when the cursor leaves the line or the text is read as a whole.
 #pragma once
 
+#include "editor/editor_types.h"
 #include "platform/swap_arena.h"
 #include "ui/command_window.h"
-#include "editor/editor_types.h"
 
 #include <cstdint>
 #include <functional>
@@ -158,6 +158,9 @@ public:
     bool textChanged = false;
     bool redrawAll = false;
     bool lastEditOk = true;
+    // "Line too long" was shown during the current command: a command that visits many long
+    // lines (a search through a text of one long line) shows it once.
+    bool lineTooLongShown = false;
     std::uint8_t windowWidth = 1;
     std::int16_t shownLineCount = 0;
     // The current line is longer than the line copy because there was no room to split it:

@@ -289,4 +289,25 @@ int changeDirectory(const std::string& dir) {
     return dosOk;
 }
 
+FileStamp fileStamp(const std::string& path) {
+    FileStamp stamp;
+    stamp.name = path;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return stamp;
+    stamp.exists = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modifiedSeconds = st.st_mtim.tv_sec;
+    stamp.modifiedNanoseconds = st.st_mtim.tv_nsec;
+    return stamp;
+}
+
+bool changedSince(const FileStamp& stamp) {
+    FileStamp now = fileStamp(stamp.name);
+    return now.exists != stamp.exists || now.device != stamp.device || now.inode != stamp.inode ||
+           now.size != stamp.size || now.modifiedSeconds != stamp.modifiedSeconds ||
+           now.modifiedNanoseconds != stamp.modifiedNanoseconds;
+}
+
 } // namespace brask

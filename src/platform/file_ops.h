@@ -93,6 +93,18 @@ std::uint8_t dosAttributes(std::string_view name, bool isDirectory, bool isRegul
 // DOS packed date and time (date in the high word, time in the low word, local time).
 std::uint32_t packDosDateTime(std::time_t t);
 
+// What identifies a file's contents as last seen: which file the name led to (through links),
+// its size and its modification time to the nanosecond. A name that led nowhere has exists false.
+struct FileStamp {
+    std::string name;
+    bool exists = false;
+    std::uint64_t device = 0, inode = 0;
+    std::int64_t size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
+};
+FileStamp fileStamp(const std::string& path);
+// The name leads to other contents than the stamp saw: another file, or the same one changed.
+bool changedSince(const FileStamp& stamp);
+
 int currentDirectory(std::string& dir);
 int changeDirectory(const std::string& dir);
 

@@ -4,11 +4,11 @@
 // shell binds to one of its own codes, so that Process hands control back.
 #pragma once
 
-#include "ui/command_processor.h"
 #include "editor/key_tables.h"
 #include "editor/text_editor.h"
 #include "screen/headless_terminal.h"
 #include "screen/key_names.h"
+#include "ui/command_processor.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +35,10 @@ struct Session {
     std::vector<ErrorCode> errors;
     std::deque<std::string> answers; // for the line prompts; none left cancels
     std::vector<std::uint16_t> promptIds;
+    // Answers to the yes/no questions (kAnswerYes, kAnswerNo, ...); none left is Esc. The
+    // questions asked are kept.
+    std::deque<int> yesNo;
+    std::vector<std::string> questions;
 
     // A text given with "\n" line ends (stored as CR LF), in a window of `rows` text rows.
     explicit Session(std::string_view lines, int rows = 22, std::uint16_t size = kMaxBufferSize)
@@ -50,6 +54,13 @@ struct Session {
             text = answers.front();
             answers.pop_front();
             return true;
+        };
+        ed.yesNoHook = [this](std::uint16_t, std::string_view prompt, bool, bool) {
+            questions.emplace_back(prompt);
+            if (yesNo.empty()) return int(kAnswerQuit);
+            int answer = yesNo.front();
+            yesNo.pop_front();
+            return answer;
         };
         cp.AddKey(kExitCode, 1, kAltX);
         ed.SetCommandProcessor(&cp);

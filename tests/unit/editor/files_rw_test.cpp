@@ -88,6 +88,15 @@ TEST_F(Files, CtrlZEndsTheText) {
     s.ed.ClearOptions(efMakeBackups);
     s.ed.LoadFile(path("Z.TXT"));
     EXPECT_EQ(buffer(s), "abc\r\ndef");
+    // Saving it over its file would drop "ghi": asked first, and No (or Esc) keeps the file.
+    s.yesNo = {kAnswerNo};
+    s.ed.WriteFile();
+    EXPECT_EQ(get("Z.TXT"), "abc\r\ndef\x1aghi\r\n");
+    s.ed.WriteFile();
+    EXPECT_EQ(get("Z.TXT"), "abc\r\ndef\x1aghi\r\n");
+    ASSERT_EQ(s.questions.size(), 2u);
+    EXPECT_NE(s.questions[0].find("Ctrl-Z"), std::string::npos) << s.questions[0];
+    s.yesNo = {kAnswerYes};
     s.ed.WriteFile();
     EXPECT_EQ(get("Z.TXT"), "abc\r\ndef\x1a");
     s.ed.SetOptions(efNoEofMark);
@@ -101,11 +110,62 @@ TEST_F(Files, CtrlZEndsTheText) {
     t.ed.LoadFile(path("z.txt"));
     EXPECT_EQ(t.text(), "abc\ndef");
     EXPECT_EQ(t.errors, std::vector<ErrorCode>{kErrFileTruncated});
+    t.ed.WriteFile(); // Esc at the question
+    EXPECT_EQ(get("z.txt"), "abc\ndef\x1aghi\n");
     put("end.txt", "abc\n\x1a"); // nothing after it: nothing to tell
     Session u("");
     u.ed.LoadFile(path("end.txt"));
     EXPECT_EQ(u.text(), "abc\n");
     EXPECT_TRUE(u.errors.empty());
+    put("pad.txt", "abc\r\n\x1a\x1a\x1a"); // end-of-file padding is no text
+    Session v("");
+    v.ed.LoadFile(path("pad.txt"));
+    v.ed.ClearOptions(efMakeBackups);
+    v.ed.WriteFile();
+    EXPECT_TRUE(v.questions.empty());
+    EXPECT_EQ(get("pad.txt"), "abc\r\n\x1a");
+}
+
+// A binary file opened by mistake loads up to its first Ctrl-Z; saving it asks first, so the
+// rest of it is not lost by a reflex F2.
+TEST_F(Files, BinaryFileCutAtLoadIsNotSavedWithoutAsking) {
+    std::string binary;
+    for (int i = 0; i < 4096; ++i)
+        binary += static_cast<char>((i * 37 + 11) % 256);
+    put("prog.bin", binary);
+    Session s("");
+    s.ed.ClearOptions(efMakeBackups);
+    s.ed.LoadFile(path("prog.bin"));
+    s.type("x<F2>");
+    EXPECT_EQ(get("prog.bin"), binary);
+    EXPECT_EQ(s.questions.size(), 1u);
+    EXPECT_TRUE(s.ed.OptionsAreOn(efModified)) << "the text stays unsaved";
+}
+
+// Another program changed the file after it was loaded: a save asks before overwriting, default
+// No; after a save of our own no question comes.
+TEST_F(Files, FileChangedOnDiskAsksBeforeOverwriting) {
+    put("c.txt", "mine\n");
+    Session s("");
+    s.ed.ClearOptions(efMakeBackups);
+    s.ed.LoadFile(path("c.txt"));
+    s.type("a<F2>");
+    EXPECT_EQ(get("c.txt"), "amine\n");
+    EXPECT_TRUE(s.questions.empty());
+    put("c.txt", "theirs, longer\n");
+    s.yesNo = {kAnswerNo};
+    s.type("b<F2>");
+    EXPECT_EQ(get("c.txt"), "theirs, longer\n");
+    ASSERT_EQ(s.questions.size(), 1u);
+    EXPECT_NE(s.questions[0].find("changed on disk"), std::string::npos);
+    s.yesNo = {kAnswerYes};
+    s.type("<F2>");
+    EXPECT_EQ(get("c.txt"), "abmine\n");
+    s.type("c<F2>");
+    EXPECT_EQ(s.questions.size(), 2u) << "our own save is not a change by another program";
+    fs::remove(dir / "c.txt");
+    s.type("d<F2>"); // gone: nothing to lose, written again
+    EXPECT_EQ(get("c.txt"), "abcdmine\n");
 }
 
 TEST_F(Files, MissingFileStartsEmptyAndSavingCreatesIt) {

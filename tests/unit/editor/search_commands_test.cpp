@@ -233,6 +233,19 @@ TEST(SearchReplace, YesNoAllAndWhereTheCursorEnds) {
     EXPECT_EQ(g.cursor(), pos(1, 5));
 }
 
+// A search through many lines too long for the line copy splits each one it visits, and says so
+// once for the whole command, not once a line.
+TEST(SearchReplace, LinesSplitDuringOneSearchAreReportedOnce) {
+    std::string lines;
+    for (int i = 0; i < 40; ++i)
+        lines += std::string(280, 'a') + "\n";
+    Session s(lines + "needle");
+    s.answers = {"needle", ""};
+    s.type("<^Q>f");
+    EXPECT_EQ(s.cursor().line, 81);
+    EXPECT_EQ(s.errors, std::vector<ErrorCode>{kErrLineTooLong});
+}
+
 TEST(SearchReplace, ALineGrownPastTheLimitIsSplit) {
     std::string words;
     while (words.size() < 244)
