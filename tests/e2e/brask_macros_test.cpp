@@ -1,0 +1,49 @@
+// Keystroke macros in the real program on a pseudo-terminal: macro A typed in the key editor with
+// an Enter and an arrow inside it, saved to BRASK.MAC, and played by Alt-1 after a restart.
+#include "brask_e2e_support.h"
+
+#include <gtest/gtest.h>
+
+namespace brask {
+namespace {
+
+#ifdef BRASK_PROGRAM_PATH
+
+class MacrosOnPty : public BraskProgramTest {};
+
+TEST_F(MacrosOnPty, AMacroTypedSavedAndPlayedAfterARestart) {
+    ASSERT_TRUE(start({"m.txt"}));
+    ASSERT_TRUE(pty_->sendKeys("<AltM>e"));
+    ASSERT_TRUE(pty_->waitForText("J) <ALT> - 10"));
+    ASSERT_TRUE(pty_->sendKeys("a"));
+    ASSERT_TRUE(pty_->waitForText("Macro Name: <ALT> - 1"));
+    ASSERT_TRUE(pty_->sendKeys("<Enter>"));
+    ASSERT_TRUE(pty_->waitForText(" Macro: <Alt1> "));
+    EXPECT_TRUE(pty_->waitForText("<^\\> for literal"));
+    // Ctrl-\ switches literal mode on and off around the Enter and the Up.
+    ASSERT_TRUE(pty_->sendKeys("ab<^\\><Enter><Up><^\\>c"));
+    ASSERT_TRUE(pty_->waitForText("ab<Enter><Up>c"));
+    EXPECT_TRUE(pty_->contains(" Command "));
+    ASSERT_TRUE(pty_->sendKeys("<Enter>"));
+    ASSERT_TRUE(pty_->waitUntil([&] { return !pty_->contains(" Macro: <Alt1> "); },
+                                "the key editor closed"));
+    ASSERT_TRUE(pty_->sendKeys("s")); // the Macros pull-down stays open: Save
+    ASSERT_TRUE(pty_->waitUntil(
+        [&] { return std::filesystem::exists(userDirectory() / "BRASK.MAC"); }, "BRASK.MAC"));
+    ASSERT_TRUE(pty_->sendKeys("<Esc><Esc>"));
+    ASSERT_TRUE(quit());
+
+    ASSERT_TRUE(start({"m.txt"}));
+    ASSERT_TRUE(pty_->sendKeys("<Alt1>"));
+    ASSERT_TRUE(pty_->waitUntil([&] { return pty_->rowText(3).substr(1, 4) == "cab "; },
+                                "the macro played"));
+    EXPECT_EQ(pty_->rowText(4).substr(1, 4), "    "); // the Enter made line 2
+    EXPECT_TRUE(pty_->waitForRow(2, "Line: 1"));
+    ASSERT_TRUE(pty_->sendKeys("<AltX>n")); // quit without saving the text
+    ASSERT_TRUE(pty_->waitForExit());
+}
+
+#endif
+
+} // namespace
+} // namespace brask
