@@ -118,6 +118,29 @@ TEST_F(MacroMenu, NameAndKeyEditorCancellations) {
     run();
 }
 
+// A playing macro feeds every reader of keys: the menu, the list, the name prompt and the key
+// editor. Macro A defines macro C through the Macros pull-down.
+TEST_F(MacroMenu, AMacroDrivesTheMenuThePromptAndTheKeyEditor) {
+    then([&] {
+        std::vector<KeyWord> keys = {kAltM, ch('e'), ch('c'), kCtrlY};
+        for (char c : std::string_view("ByMacro"))
+            keys.push_back(ch(c));
+        keys.insert(keys.end(), {kEnter, ch('x'), kLiteralSwitchKey, kEsc, kLiteralSwitchKey,
+                                 kEnter, kEsc, kEsc});
+        app->macros.table().defineMacro(macroHotkey(1), keys, "Maker");
+        type({macroHotkey(1)});
+    });
+    then([&] {
+        EXPECT_FALSE(app->macros.playing());
+        ASSERT_NE(macro(3), nullptr);
+        EXPECT_EQ(macro(3)->name, "ByMacro");
+        EXPECT_EQ(*macro(3)->keys, (std::vector<KeyWord>{ch('x'), kEsc}));
+        EXPECT_EQ(text(), ""); // nothing reached the text
+        type({kAltX, ch('n')});
+    });
+    run();
+}
+
 TEST_F(MacroMenu, SaveAndLoadKeepTheMacrosInTheUserDirectory) {
     std::string path = (home.userDirectory() / kMacroFileName).string();
     then([&] {
