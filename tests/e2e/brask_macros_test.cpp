@@ -43,6 +43,35 @@ TEST_F(MacrosOnPty, AMacroTypedSavedAndPlayedAfterARestart) {
     ASSERT_TRUE(pty_->waitForExit());
 }
 
+// A macro defined and never saved is still there after a tool run: the table is kept in memory,
+// not read back from BRASK.MAC.
+TEST_F(MacrosOnPty, AToolRunKeepsAnUnsavedMacro) {
+    ASSERT_TRUE(start({"m.pas"}));
+    ASSERT_TRUE(pty_->sendKeys("<AltM>eb"));
+    ASSERT_TRUE(pty_->waitForText("Macro Name: <ALT> - 2"));
+    ASSERT_TRUE(pty_->sendKeys("<Enter>"));
+    ASSERT_TRUE(pty_->waitForText(" Macro: <Alt2> "));
+    ASSERT_TRUE(pty_->sendKeys("kept<Enter>"));
+    ASSERT_TRUE(pty_->waitUntil([&] { return !pty_->contains(" Macro: <Alt2> "); },
+                                "the key editor closed"));
+    // The tool: the interactive shell of Oper. System, left with exit.
+    ASSERT_TRUE(pty_->sendKeys("<Esc><Esc><AltF>o"));
+    ASSERT_TRUE(pty_->waitForText("Type EXIT For BRASK"));
+    pty_->sendBytes("exit\r");
+    ASSERT_TRUE(pty_->waitUntil(
+        [&] {
+            return pty_->rowText(2).find("Line:") != std::string::npos &&
+                   !pty_->contains("Type EXIT For BRASK");
+        },
+        "the editor back"));
+    ASSERT_TRUE(pty_->sendKeys("<Alt2>"));
+    ASSERT_TRUE(pty_->waitUntil([&] { return pty_->rowText(3).substr(1, 5) == "kept "; },
+                                "the macro played after the run"));
+    EXPECT_FALSE(std::filesystem::exists(userDirectory() / "BRASK.MAC"));
+    ASSERT_TRUE(pty_->sendKeys("<AltX>n"));
+    ASSERT_TRUE(pty_->waitForExit());
+}
+
 #endif
 
 } // namespace
