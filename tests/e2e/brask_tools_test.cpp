@@ -173,12 +173,15 @@ TEST_F(BraskTools, ChildrenThatReadCrashFloodOrTakeTheTerminalLeaveTheEditorWhol
         const char* whileRunning; // seen live, then `keys` typed to the child
         const char* keys;
         const char* afterwards; // on the child's screen at its end, shown by Swap Screen
+        std::uint8_t attr = 0;  // the colour it is shown in there, when not 0
     };
     const Case cases[] = {
         {"reads a line", "printf 'Name? '; read n; echo \"Hello $n\"", "Name?", "Bob<Enter>",
          "Hello Bob"},
         {"killed by a signal", "echo dying; kill -KILL $$", nullptr, nullptr, "dying"},
         {"floods", "seq 1 200000; echo flood-done", nullptr, nullptr, "flood-done"},
+        {"writes in colour", "printf '\\033[1;31mbright-red\\033[m\\n'", nullptr, nullptr,
+         "bright-red", 0x0C},
         {"takes the alternate screen and the mouse",
          "printf '\\033[?1049h\\033[?1000h\\033[?1006h\\033[?1hin-alt'; sleep 0.2", nullptr,
          nullptr, "in-alt"},
@@ -206,6 +209,12 @@ TEST_F(BraskTools, ChildrenThatReadCrashFloodOrTakeTheTerminalLeaveTheEditorWhol
         if (c.afterwards) {
             ASSERT_TRUE(pty_->sendKeys("<AltF5>"));
             EXPECT_TRUE(pty_->waitForText(c.afterwards));
+            if (c.attr) {
+                std::optional<int> row = pty_->findRow(c.afterwards);
+                ASSERT_TRUE(row);
+                int column = static_cast<int>(pty_->rowText(*row).find(c.afterwards)) + 1;
+                EXPECT_EQ(pty_->attrAt(*row, column), c.attr);
+            }
             ASSERT_TRUE(pty_->sendKeys("<Esc>"));
             ASSERT_TRUE(waitForEditor());
         }
