@@ -78,7 +78,7 @@ TEST_F(BraskTools, CompileKeepsEachToolsErrorsAndNextErrorStepsThroughTheirLines
     };
     const Case cases[] = {
         {"gcc",
-         {"gcc", "-Wall -c -o /dev/null", "ERROR", "WARNI", ":", ""},
+         {"gcc", "-Wall -c -o prog.o", "ERROR", "WARNI", ":", ""},
          "prog.c",
          "int main(void)\n{\n    int a = 1;\n    undefined_one = 2;\n    undefined_two = 3;\n"
          "    return undefined_three;\n}\n",
@@ -87,14 +87,14 @@ TEST_F(BraskTools, CompileKeepsEachToolsErrorsAndNextErrorStepsThroughTheirLines
           {6, "prog.c:6:12: error: 'undefined_three'"},
           {3, "prog.c:3:9: warning: unused variable 'a'"}}},
         {"tcc",
-         {"tcc", "-Wall -c -o /dev/null", "ERROR", "WARNI", ":", ""},
+         {"tcc", "-Wall -c -o prog.o", "ERROR", "WARNI", ":", ""},
          "prog.c",
          "int main(void)\n{\n    char *p = 5;\n    foo();\n    return undefined_three;\n}\n",
          {{3, "prog.c:3: warning: assignment makes pointer"},
           {4, "prog.c:4: warning: implicit declaration"},
           {5, "prog.c:5: error: 'undefined_three'"}}},
         {"nasm",
-         {"nasm", "-f elf64 -o /dev/null", "ERROR", "WARNI", ":", ""},
+         {"nasm", "-f elf64 -o prog.o", "ERROR", "WARNI", ":", ""},
          "prog.asm",
          "section .text\n\nglobal _start\n_start:\n    mov eax, no_such_label\n"
          "    jmp also_missing\n    mov ebx, third_missing\n",
@@ -139,7 +139,7 @@ TEST_F(BraskTools, CompileKeepsEachToolsErrorsAndNextErrorStepsThroughTheirLines
 }
 
 TEST_F(BraskTools, AFileNameWithShellSyntaxCompilesWithoutRunningIt) {
-    writeOptions({"nasm", "-f elf64 -o /dev/null", "ERROR", "", ":", ""});
+    writeOptions({"nasm", "-f elf64 -o prog.o", "ERROR", "", ":", ""});
     const std::string name = "a$(touch x);b.asm";
     ASSERT_TRUE(writeFileBytes(dir_ / name, "section .text\n\n    jmp nowhere\n"));
     ASSERT_TRUE(start({name}));

@@ -46,7 +46,7 @@ TEST_F(ToolRunner, CompileKeepsExactlyTheErrorRowsOfEachTool) {
     };
     const Case cases[] = {
         {"gcc",
-         "-Wall -c -o /dev/null",
+         "-Wall -c -o prog.o",
          "prog.c",
          "int main(void)\n{\n    int a = 1;\n    undefined_one = 2;\n    undefined_two = 3;\n"
          "    return undefined_three;\n}\n",
@@ -57,7 +57,7 @@ TEST_F(ToolRunner, CompileKeepsExactlyTheErrorRowsOfEachTool) {
           "prog.c:3:9: warning: unused variable 'a'"},
          4},
         {"tcc",
-         "-Wall -c -o /dev/null",
+         "-Wall -c -o prog.o",
          "prog.c",
          "int main(void)\n{\n    char *p = 5;\n    foo();\n    return undefined_three;\n}\n",
          ":",
@@ -66,7 +66,7 @@ TEST_F(ToolRunner, CompileKeepsExactlyTheErrorRowsOfEachTool) {
           "prog.c:5: error: 'undefined_three' undeclared"},
          3},
         {"nasm",
-         "-f elf64 -o /dev/null",
+         "-f elf64 -o prog.o",
          "prog.asm",
          "section .text\n\nglobal _start\n_start:\n    mov eax, no_such_label\n"
          "    jmp also_missing\n    mov ebx, third_missing\n",
