@@ -86,6 +86,23 @@ TEST_F(FileCommands, LoadWithAMaskPicksAndTheNextLoadOffersTheMask) {
     run({"a.txt"});
 }
 
+TEST_F(FileCommands, AMaskThatListsNothingSaysSoAndLoadsNothing) {
+    then([&] {
+        type({kF3});
+        answer("gone/*.asm");
+    });
+    then([&] {
+        EXPECT_TRUE(shows(2, " No matching files. Press any key... ")) << row(2);
+        type({kEnter});
+    });
+    then([&] {
+        EXPECT_EQ(fileShown(), "a.txt");
+        EXPECT_EQ(terminal.bells(), 2); // the picker's two messages
+        type({kAltX});
+    });
+    run({"a.txt"});
+}
+
 TEST_F(FileCommands, EscAtTheSaveQuestionOfLoadKeepsTheText) {
     struct Case {
         KeyWord answer;
