@@ -75,10 +75,10 @@ TEST_F(SetupOnPty, SetUpWrittenLoadedBackAndThereInTheNextRun) {
     ASSERT_TRUE(start());
     ASSERT_TRUE(keys("<AltO>c"));
     ASSERT_TRUE(waitRow(7, "Assembler/Compiler Name : nasm "));
-    EXPECT_NE(row(11).find("Error Line Flag  1 : :"), std::string::npos) << row(11);
-    EXPECT_NE(row(15).find("-f elf64"), std::string::npos) << row(15);
-    EXPECT_NE(row(13).find("Flag test on nasm sample: 1 of 1 row kept, line 12"), std::string::npos)
-        << row(13);
+    // The dialog's rows may reach the terminal in pieces: each is waited for.
+    EXPECT_TRUE(waitRow(11, "Error Line Flag  1 : :")) << row(11);
+    EXPECT_TRUE(waitRow(15, "-f elf64")) << row(15);
+    EXPECT_TRUE(waitRow(13, "Flag test on nasm sample: 1 of 1 row kept, line 12")) << row(13);
     ASSERT_TRUE(keys("<Esc><Esc>"));
     ASSERT_TRUE(quit());
 }
