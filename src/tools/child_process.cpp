@@ -8,58 +8,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <linux/close_range.h>
-#include <pty.h>
+#include <spawn.h>
+#include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+extern char** environ;
+
 namespace brask {
 
 namespace {
-
-// The child inherits ignored signals and the blocked mask through exec; the editor ignores
-// SIGPIPE and others, which would change how the child's own pipes end.
-void resetSignals() {
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    for (int sig = 1; sig < NSIG; ++sig)
-        if (sig != SIGKILL && sig != SIGSTOP) sigaction(sig, &dfl, nullptr);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-}
-
-void setEnvironment(const ChildOptions& options) {
-    setenv("TERM", "xterm-256color", 1);
-    // Sizes left over from the editor's own terminal would override the pseudo-terminal's.
-    unsetenv("COLUMNS");
-    unsetenv("LINES");
-    for (const auto& [name, value] : options.env) {
-        if (value)
-            setenv(name.c_str(), value->c_str(), 1);
-        else
-            unsetenv(name.c_str());
-    }
-}
-
-[[noreturn]] void execChild(const ChildOptions& options, int errorPipe) {
-    resetSignals();
-    setEnvironment(options);
-    // Descriptors of the editor (its terminal, open files) are not the child's business.
-    syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC);
-    std::vector<char*> argv;
-    for (const std::string& a : options.argv)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    int err = errno;
-    (void)!::write(errorPipe, &err, sizeof err);
-    _exit(127);
-}
 
 int openPidFd(pid_t pid) {
 #ifdef SYS_pidfd_open
@@ -73,14 +34,44 @@ int openPidFd(pid_t pid) {
     return -1;
 }
 
-// The error number the child sent before exec failed; 0 when exec went through.
-int readExecError(int fd) {
-    int err = 0;
-    for (;;) {
-        ssize_t n = ::read(fd, &err, sizeof err);
-        if (n < 0 && errno == EINTR) continue;
-        return n == sizeof err ? err : 0;
+// The child's environment: the editor's own with TERM set, the sizes of the editor's terminal
+// removed (they would override the pseudo-terminal's) and the caller's changes applied.
+std::vector<std::string> childEnvironment(const ChildOptions& options) {
+    std::vector<std::pair<std::string, std::optional<std::string>>> changes = {
+        {"TERM", "xterm-256color"}, {"COLUMNS", std::nullopt}, {"LINES", std::nullopt}};
+    changes.insert(changes.end(), options.env.begin(), options.env.end());
+    std::vector<std::string> env;
+    for (char** e = environ; e && *e; ++e) {
+        std::string_view entry(*e);
+        std::string_view name = entry.substr(0, entry.find('='));
+        bool changed = false;
+        for (const auto& change : changes)
+            if (change.first == name) changed = true;
+        if (!changed) env.emplace_back(entry);
     }
+    for (const auto& [name, value] : changes) {
+        std::erase_if(env, [&](const std::string& e) { return e.starts_with(name + "="); });
+        if (value) env.push_back(name + "=" + *value);
+    }
+    return env;
+}
+
+// A new pseudo-terminal of the given size: the master side, and the slave's name.
+int openTerminal(int rows, std::string& slave) {
+    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0) return -1;
+    char name[128];
+    if (grantpt(master) != 0 || unlockpt(master) != 0 ||
+        ptsname_r(master, name, sizeof name) != 0) {
+        ::close(master);
+        return -1;
+    }
+    slave = name;
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = 80;
+    ioctl(master, TIOCSWINSZ, &size);
+    return master;
 }
 
 } // namespace
@@ -102,42 +93,50 @@ ChildProcess::~ChildProcess() {
     if (pidFd_ >= 0) ::close(pidFd_);
 }
 
+// The child is spawned (no copy of the editor's memory is made) as the leader of a new session;
+// opening the slave side makes it the child's controlling terminal, with the kernel's default
+// line discipline (echo, Ctrl-C as SIGINT, LF shown as CR LF). Every signal is at its default
+// and none is blocked: the editor's ignored SIGPIPE would change how the child's pipes end.
+// Descriptors of the editor (its terminal, open files) are not passed on.
 int ChildProcess::start(const ChildOptions& options) {
     if (options.argv.empty() || pid_ > 0) return dosGeneralFailure;
-    int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0) return dosNotEnoughMemory;
-    winsize size{};
-    size.ws_row = static_cast<unsigned short>(options.rows);
-    size.ws_col = 80;
-    int master = -1;
-    // No termios: the kernel's defaults give echo, Ctrl-C as SIGINT and LF as CR LF; the
-    // editor's own raw modes would take all three away from the child.
-    pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-    if (pid < 0) {
-        int err = errno;
-        ::close(pipeFds[0]);
-        ::close(pipeFds[1]);
-        return err == ENOMEM || err == EAGAIN || err == ENOENT ? dosNotEnoughMemory
-                                                               : dosErrorFromErrno(err);
+    std::string slave;
+    int master = openTerminal(options.rows, slave);
+    if (master < 0) return dosNotEnoughMemory;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, slave.c_str(), O_RDWR, 0);
+    posix_spawn_file_actions_adddup2(&actions, 0, 1);
+    posix_spawn_file_actions_adddup2(&actions, 0, 2);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr,
+                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    std::vector<std::string> env = childEnvironment(options);
+    std::vector<char*> envp, argv;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    for (const std::string& a : options.argv)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    int err = posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    if (err != 0) {
+        ::close(master);
+        return err == ENOMEM || err == EAGAIN ? dosNotEnoughMemory : dosErrorFromErrno(err);
     }
-    if (pid == 0) {
-        ::close(pipeFds[0]);
-        execChild(options, pipeFds[1]);
-    }
-    ::close(pipeFds[1]);
-    int execError = readExecError(pipeFds[0]);
-    ::close(pipeFds[0]);
     pid_ = pid;
     master_ = master;
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-    fcntl(master_, F_SETFD, FD_CLOEXEC);
-    if (execError != 0) {
-        int status = 0;
-        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
-        exit_ = ChildExit{true, 127, 0};
-        closeMaster();
-        return dosErrorFromErrno(execError);
-    }
     pidFd_ = openPidFd(pid_);
     return dosOk;
 }

@@ -1,4 +1,4 @@
-// A child program on a pseudo-terminal that the editor owns: started with forkpty on a terminal
+// A child program on a pseudo-terminal that the editor owns: spawned on a new terminal
 // of 80 columns by the given rows, TERM=xterm-256color, the kernel's default line discipline
 // (echo, Ctrl-C as an interrupt, LF shown as CR LF) and the default signal dispositions, so it
 // runs exactly as it would at a terminal of its own. The editor reads its output from the
