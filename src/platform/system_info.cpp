@@ -45,7 +45,7 @@ namespace {
 
 constexpr const char* kZoneFile = "/etc/localtime";
 
-// What identifies the zone file: a new zone installed over it or a new link changes one of these.
+// What identifies a zone file: a new zone installed over it or a new link changes one of these.
 struct ZoneFileId {
     dev_t device = 0;
     ino_t inode = 0;
@@ -54,19 +54,31 @@ struct ZoneFileId {
     friend bool operator==(const ZoneFileId&, const ZoneFileId&) = default;
 };
 
-std::optional<ZoneFileId> zoneFileId() {
+std::optional<ZoneFileId> zoneFileId(const std::string& path) {
     struct stat st;
-    if (::stat(kZoneFile, &st) != 0) return std::nullopt;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
     return ZoneFileId{st.st_dev, st.st_ino, static_cast<std::int64_t>(st.st_mtime),
                       static_cast<std::int64_t>(st.st_size)};
 }
 
+// The zone file in use: /etc/localtime without TZ, the file a TZ of ":/path" or "/path" names,
+// none for a rule such as "CET-1CEST" or a zone name.
+std::string zoneFileOf(const std::optional<std::string>& tz) {
+    if (!tz) return kZoneFile;
+    std::string path = !tz->empty() && tz->front() == ':' ? tz->substr(1) : *tz;
+    return !path.empty() && path.front() == '/' ? path : std::string();
+}
+
 // The C library reads the zone again only when the TZ text differs from the one it read last, so
-// an unset TZ is briefly given another spelling of the same file, then taken away again.
-void reloadDefaultZone() {
-    ::setenv("TZ", "/etc/./localtime", 1);
+// TZ is briefly given another spelling of the same file ("/./" after the first "/"), then put
+// back as it was.
+void reloadZoneFile(const std::optional<std::string>& tz, const std::string& file) {
+    ::setenv("TZ", ("/." + file).c_str(), 1);
     ::tzset();
-    ::unsetenv("TZ");
+    if (tz)
+        ::setenv("TZ", tz->c_str(), 1);
+    else
+        ::unsetenv("TZ");
     ::tzset();
 }
 
@@ -76,16 +88,18 @@ void followLocalTimeZone() {
     static bool started = false;
     static std::optional<std::string> lastTz;
     static std::optional<ZoneFileId> lastFile;
-    const char* tz = std::getenv("TZ");
-    std::optional<std::string> nowTz = tz ? std::optional<std::string>(tz) : std::nullopt;
-    std::optional<ZoneFileId> nowFile = nowTz ? std::nullopt : zoneFileId();
-    if (started && nowTz == lastTz && nowFile == lastFile) return;
-    bool fileChanged = started && !nowTz && !lastTz && nowFile != lastFile;
+    const char* tzValue = std::getenv("TZ");
+    const std::optional<std::string> tz =
+        tzValue ? std::optional<std::string>(tzValue) : std::nullopt;
+    const std::string file = zoneFileOf(tz);
+    const std::optional<ZoneFileId> fileId = zoneFileId(file);
+    if (started && tz == lastTz && fileId == lastFile) return;
+    const bool sameTz = started && tz == lastTz;
     started = true;
-    lastTz = nowTz;
-    lastFile = nowFile;
-    if (fileChanged)
-        reloadDefaultZone();
+    lastTz = tz;
+    lastFile = fileId;
+    if (sameTz && !file.empty())
+        reloadZoneFile(tz, file); // the zone file changed under the same TZ
     else
         ::tzset();
 }

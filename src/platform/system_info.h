@@ -25,8 +25,9 @@ struct TimeOfDay {
 };
 
 // Keeps the C library's local time zone in step with the system while the program runs: a changed
-// TZ variable, or (without TZ) a changed zone file /etc/localtime, is read again. Cheap enough to
-// call at every clock tick; daylight saving needs nothing, as the zone rules hold it.
+// TZ variable, or a changed zone file (/etc/localtime without TZ, the file a TZ of ":/path"
+// names), is read again. Cheap enough to call at every clock tick; daylight saving needs nothing,
+// as the zone rules hold it.
 void followLocalTimeZone();
 
 // The local date and time now.

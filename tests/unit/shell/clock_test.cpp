@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 namespace brask {
@@ -150,6 +151,24 @@ TEST(LocalTimeZone, FollowedWithoutARestart) {
     followLocalTimeZone();
     EXPECT_EQ(localTimeOf(0).hour, 1);           // 1 January
     EXPECT_EQ(localTimeOf(182 * 86400).hour, 2); // 2 July
+}
+
+TEST(LocalTimeZone, AZoneFileReplacedWhileRunningIsReadAgain) {
+    const std::filesystem::path zones = "/usr/share/zoneinfo";
+    if (!std::filesystem::exists(zones / "Etc/UTC") ||
+        !std::filesystem::exists(zones / "Asia/Tokyo"))
+        GTEST_SKIP() << "no zone files here";
+    ScratchDir dir;
+    const std::filesystem::path zone = dir / "localtime";
+    std::filesystem::copy_file(zones / "Etc/UTC", zone);
+    ScopedTz tz((":" + zone.string()).c_str());
+    followLocalTimeZone();
+    EXPECT_EQ(localTimeOf(0).hour, 0);
+    // A new zone installed as the system does it: a new file renamed over the old one.
+    std::filesystem::copy_file(zones / "Asia/Tokyo", dir / "new");
+    std::filesystem::rename(dir / "new", zone);
+    followLocalTimeZone();
+    EXPECT_EQ(localTimeOf(0).hour, 9);
 }
 
 } // namespace
