@@ -106,6 +106,9 @@ int RunCommand(AppContext& app, std::string_view commandLine, bool capture) {
     SavedRect saved;
     if (!screen.saveRect(1, 1, Screen::kColumns, screen.rows(), true, saved)) return 0;
     ScreenStateSave state = screen.saveState();
+    // The clock stays off the screen the child owns, and is right again at the first tick after.
+    const bool clockHooked = app.clock.hookId != 0;
+    unhookClock(app);
     app.state.clockPaused = true;
     if (screen.mousePresent()) screen.hidePointer();
     blankForChild(screen);
@@ -145,6 +148,7 @@ int RunCommand(AppContext& app, std::string_view commandLine, bool capture) {
     screen.setCursorShape(CursorKind::Hidden);
     if (screen.mousePresent() && storedOn(app.block.mouseEnabled)) screen.showPointer();
     app.state.clockPaused = false;
+    if (clockHooked) hookClock(app);
     return result;
 }
 

@@ -39,7 +39,7 @@ TEST_F(SetupOnPty, SetUpWrittenLoadedBackAndThereInTheNextRun) {
     ASSERT_TRUE(keys("<^Y>nasm<F2>"));
     ASSERT_TRUE(waitRow(13, "Flag test on nasm sample: 1 of 1 row kept, line 12"));
     ASSERT_TRUE(waitRow(9, "Begin Error Flag 1 : ERROR"));
-    ASSERT_TRUE(keys("<Enter><Enter><Enter><Enter><Enter>-f elf64<Enter><Esc>"));
+    ASSERT_TRUE(keys("<Enter><Enter><Enter><Enter><Enter>-f elf64 -o /dev/null<Enter><Esc>"));
     ASSERT_TRUE(pty_->waitUntil([&] { return row(5).find("SET UP") == std::string::npos; },
                                 "SET UP closed"));
     ASSERT_TRUE(keys("<Esc>")); // the menu stayed open
@@ -51,9 +51,9 @@ TEST_F(SetupOnPty, SetUpWrittenLoadedBackAndThereInTheNextRun) {
     std::string written = file("nasm.CNF");
     EXPECT_EQ(written.substr(563, 5), std::string("\x04nasm")); // assemblerName
     EXPECT_EQ(written.substr(5, 6), std::string("\x05"
-                                                "ERROR"));          // beginErrorFlag1
-    EXPECT_EQ(written.substr(602, 9), std::string("\x08-f elf64")); // permanentParams
-    EXPECT_EQ(written.substr(35, 9), std::string("\x08nasm.CNF"));  // configFileName
+                                                "ERROR"));                        // beginErrorFlag1
+    EXPECT_EQ(written.substr(602, 22), std::string("\x15-f elf64 -o /dev/null")); // permanentParams
+    EXPECT_EQ(written.substr(35, 9), std::string("\x08nasm.CNF"));                // configFileName
 
     // Changed again, then loaded back from the file.
     ASSERT_TRUE(keys("<AltO>c"));
@@ -71,14 +71,27 @@ TEST_F(SetupOnPty, SetUpWrittenLoadedBackAndThereInTheNextRun) {
     ASSERT_TRUE(keys("<Esc><Esc>"));
     ASSERT_TRUE(quit());
 
-    // The next run starts with the options file the settings name.
-    ASSERT_TRUE(start());
+    // The next run starts with the options file the settings name, and its compile uses it.
+    ASSERT_TRUE(writeFileBytes(dir_ / "prog.asm", "section .text\n\n    jmp nowhere\n"));
+    ASSERT_TRUE(start({"prog.asm"}));
     ASSERT_TRUE(keys("<AltO>c"));
     ASSERT_TRUE(waitRow(7, "Assembler/Compiler Name : nasm "));
     // The dialog's rows may reach the terminal in pieces: each is waited for.
     EXPECT_TRUE(waitRow(11, "Error Line Flag  1 : :")) << row(11);
-    EXPECT_TRUE(waitRow(15, "-f elf64")) << row(15);
+    EXPECT_TRUE(waitRow(15, "-f elf64 -o /dev/null")) << row(15);
     EXPECT_TRUE(waitRow(13, "Flag test on nasm sample: 1 of 1 row kept, line 12")) << row(13);
+    // SET UP, then its pull-down, then the bar.
+    ASSERT_TRUE(keys("<Esc><Esc><Esc>"));
+    ASSERT_TRUE(pty_->waitUntil([&] { return row(1).find("►") == std::string::npos; },
+                                "SET UP and the menu closed"));
+    ASSERT_TRUE(keys("<AltF9>"));
+    ASSERT_TRUE(waitRow(2, "prog.asm:3: error: symbol `nowhere'"));
+    ASSERT_TRUE(keys("<Esc>"));
+    ASSERT_TRUE(waitRow(2, "Line: 3 "));
+    // The marker test now reads the rows the compile left.
+    ASSERT_TRUE(keys("<AltO>c"));
+    ASSERT_TRUE(waitRow(13, "Flag test on last compile: 1 of "));
+    EXPECT_TRUE(waitRow(13, " rows kept, line 3")) << row(13);
     ASSERT_TRUE(keys("<Esc><Esc>"));
     ASSERT_TRUE(quit());
 }
