@@ -119,22 +119,18 @@ TEST_F(SetupOnPty, FileInfoOfAFileOnDiskAndTheClock) {
     ASSERT_TRUE(pty_->waitUntil([&] { return std::regex_search(row(1), clock); }, "the clock"));
     ASSERT_TRUE(keys("<AltI>"));
     ASSERT_TRUE(waitRow(9, " FILE INFO "));
-    EXPECT_NE(row(11).find(" File Name         : " + name.substr(0, 48)), std::string::npos)
-        << row(11);
-    EXPECT_NE(row(12).find(" File Size         : " + std::to_string(text.size()) +
-                           " Bytes ─ (Max is 65521)"),
-              std::string::npos)
-        << row(12);
-    EXPECT_NE(row(13).find(" File Date         : 3/7/2024"), std::string::npos) << row(13);
-    EXPECT_NE(row(14).find(" Lines In File     : 501"), std::string::npos) << row(14);
-    EXPECT_NE(row(15).find(" Needs To Be Saved : No"), std::string::npos) << row(15);
-    EXPECT_TRUE(
-        std::regex_search(row(17), std::regex(" Available Memory  : +[0-9]{1,3}(,[0-9]{3})+")))
-        << row(17);
-    EXPECT_TRUE(std::regex_search(
-        row(18), std::regex(" Available Disk Space \\(Logged Drive\\) : +[0-9]{1,3}(,[0-9]{3})*")))
-        << row(18);
-    EXPECT_NE(row(20).find(" Press Any Key Or Mouse Button "), std::string::npos) << row(20);
+    // The box's rows may reach the terminal in pieces: each is waited for.
+    EXPECT_TRUE(waitRow(11, " File Name         : " + name.substr(0, 48)));
+    EXPECT_TRUE(waitRow(12, " File Size         : " + std::to_string(text.size()) +
+                                " Bytes ─ (Max is 65521)"));
+    EXPECT_TRUE(waitRow(13, " File Date         : 3/7/2024"));
+    EXPECT_TRUE(waitRow(14, " Lines In File     : 501"));
+    EXPECT_TRUE(waitRow(15, " Needs To Be Saved : No"));
+    const std::regex memory(" Available Memory  : +[0-9]{1,3}(,[0-9]{3})+");
+    EXPECT_TRUE(pty_->waitUntil([&] { return std::regex_search(row(17), memory); }, "memory"));
+    const std::regex disk(" Available Disk Space \\(Logged Drive\\) : +[0-9]{1,3}(,[0-9]{3})*");
+    EXPECT_TRUE(pty_->waitUntil([&] { return std::regex_search(row(18), disk); }, "disk space"));
+    EXPECT_TRUE(waitRow(20, " Press Any Key Or Mouse Button "));
     ASSERT_TRUE(keys("x"));
     ASSERT_TRUE(pty_->waitUntil([&] { return row(9).find("FILE INFO") == std::string::npos; },
                                 "FILE INFO closed"));
