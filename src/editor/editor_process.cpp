@@ -51,6 +51,11 @@ bool TextEditor::ExecuteCommand(Command command) {
         return !hadFileName || DoFileCommand(command);
     }
     if (command == CmdMouse) return DoMouseCommand();
+    if (command == CmdPasteText) {
+        // The text is taken whatever happens to it, so that no paste is left waiting.
+        PasteText(pasteHook ? pasteHook() : std::vector<KeyWord>{});
+        return true;
+    }
     // The block group comes before the formatting group: it takes the case commands while the
     // cursor is in the shown block and leaves them to the single-character form otherwise.
     return DoBlockCommand(command) || DoSearchCommand(command) || DoCursorCommand(command) ||

@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brask {
 
@@ -103,6 +104,8 @@ public:
     bool DoSettingCommand(Command command);
     // Reformat paragraph / all, center line, case of one character (91..93).
     bool DoFormatCommand(Command command);
+    // Pasted text (CmdPasteText): put in at the cursor as it is, see commands_paste.cpp.
+    void PasteText(const std::vector<KeyWord>& keys);
     // The mouse command; sets exitProcess when the click asks to leave Process.
     bool DoMouseCommand();
     // Places the cursor (used by the shell after loading a file).
@@ -172,6 +175,9 @@ public:
     PromptHook promptHook;
     FileNamePromptHook fileNamePromptHook;
     YesNoHook yesNoHook;
+    // Gives the text of the paste that CmdPasteText puts in, as the key words that would type
+    // it (the shell takes them from the screen); empty when none waits.
+    std::function<std::vector<KeyWord>()> pasteHook;
 
     // State of one Process call: the command asked to leave the loop; the editor had a file
     // name when Process started (the file commands act only then).

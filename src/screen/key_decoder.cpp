@@ -803,6 +803,24 @@ std::size_t KeyDecoder::decodePaste(std::string_view s, bool final, Sink& sink) 
 // Pasted text becomes the keys that type it: CR, LF and CR LF are one Enter each, Tab is Tab,
 // other control bytes are dropped.
 void KeyDecoder::pasteText(std::string_view text, Sink& sink) {
+    std::vector<InputEvent> typed;
+    Sink keys{typed};
+    pasteKeys(text, keys);
+    PasteEvent paste;
+    for (const InputEvent& event : typed)
+        if (const auto* key = std::get_if<KeyEvent>(&event)) paste.keys.push_back(key->key);
+    if (paste.keys.empty()) return;
+    // A paste read in pieces stays one event while its pieces wait together.
+    if (!sink.out.empty()) {
+        if (auto* last = std::get_if<PasteEvent>(&sink.out.back())) {
+            last->keys.insert(last->keys.end(), paste.keys.begin(), paste.keys.end());
+            return;
+        }
+    }
+    sink.out.push_back(std::move(paste));
+}
+
+void KeyDecoder::pasteKeys(std::string_view text, Sink& sink) {
     for (std::size_t i = 0; i < text.size();) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         bool cr = false;

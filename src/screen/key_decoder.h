@@ -81,6 +81,7 @@ private:
     std::size_t discardCsi(std::string_view s);
     std::size_t decodePaste(std::string_view s, bool final, Sink& sink);
     void pasteText(std::string_view text, Sink& sink);
+    void pasteKeys(std::string_view text, Sink& sink);
     void dispatchCsi(char prefix, std::string_view params, char final, Sink& sink);
     void csiTilde(const std::vector<std::vector<long>>& p, Sink& sink);
     void csiU(const std::vector<std::vector<long>>& p, Sink& sink);

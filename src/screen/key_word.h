@@ -11,8 +11,12 @@ using KeyWord = std::uint16_t;
 constexpr KeyWord makeKey(std::uint8_t scan, std::uint8_t ch) {
     return static_cast<KeyWord>(scan << 8 | ch);
 }
-constexpr std::uint8_t scanCode(KeyWord key) { return static_cast<std::uint8_t>(key >> 8); }
-constexpr std::uint8_t charCode(KeyWord key) { return static_cast<std::uint8_t>(key & 0xFF); }
+constexpr std::uint8_t scanCode(KeyWord key) {
+    return static_cast<std::uint8_t>(key >> 8);
+}
+constexpr std::uint8_t charCode(KeyWord key) {
+    return static_cast<std::uint8_t>(key & 0xFF);
+}
 
 // FFFFh is never a key: callers use it as "no key".
 constexpr KeyWord kNoKey = 0xFFFF;
@@ -25,6 +29,10 @@ constexpr KeyWord kMouseMiddle = 0xEC00;
 constexpr KeyWord kMouseLeftMiddle = 0xEB00;
 constexpr KeyWord kMouseRightMiddle = 0xEA00;
 constexpr KeyWord kMouseAll = 0xE900;
+
+// Pseudo key of pasted text: the editor's key read gives it when a bracketed paste waits, and
+// the editor then takes the pasted text whole through its paste hook.
+constexpr KeyWord kPastePseudoKey = 0xE800;
 
 constexpr bool isMousePseudoKey(KeyWord key) {
     return charCode(key) == 0 && scanCode(key) >= 0xE9 && scanCode(key) <= 0xEF;

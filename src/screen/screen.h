@@ -20,6 +20,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -185,6 +186,11 @@ public:
     // Installs a hook in front of the ring (nullptr removes it); gives the previous one.
     KeyboardHook* setKeyboardHook(KeyboardHook* hook);
     KeyboardHook* keyboardHook() const { return hook_; }
+    // Pasted text waits here, behind the keys typed before it. A reader that takes a paste whole
+    // (the editor) asks pasteReady before its key read and then takes the keys at once; for every
+    // other reader they move into the ring as typed keys when it runs empty.
+    bool pasteReady() const { return ring_.empty() && !pasted_.empty() && pasted_.front().pasted; }
+    std::vector<KeyWord> takePastedKeys();
 
     // --- Timer tick: hooks run about every 55 ms from the key wait, never from a signal.
     int addTickHook(std::function<void()> hook);
@@ -249,6 +255,11 @@ private:
     WindowRect textWindow_;
     CursorState cursor_;
     KeyRing ring_;
+    struct QueuedKey {
+        KeyWord key;
+        bool pasted; // false for a key typed after a paste that still waits
+    };
+    std::deque<QueuedKey> pasted_;
     KeyboardHook* hook_ = nullptr;
     std::uint8_t shift_ = 0;
     struct TickHook {

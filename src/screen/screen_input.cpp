@@ -30,7 +30,20 @@ KeyWord Screen::readKeyOrClick() {
     }
 }
 
+std::vector<KeyWord> Screen::takePastedKeys() {
+    std::vector<KeyWord> keys;
+    while (!pasted_.empty() && pasted_.front().pasted) {
+        keys.push_back(pasted_.front().key);
+        pasted_.pop_front();
+    }
+    return keys;
+}
+
 std::optional<KeyWord> Screen::serveKey(bool take) {
+    while (!pasted_.empty() && ring_.count() < KeyRing::kCapacity) {
+        ring_.push(pasted_.front().key);
+        pasted_.pop_front();
+    }
     if (hook_) return hook_->serveKey(take, ring_);
     return take ? ring_.takeKey() : ring_.peekKey();
 }
@@ -122,7 +135,16 @@ void Screen::waitForInput() {
 
 void Screen::takeEvent(const InputEvent& event) {
     if (const auto* key = std::get_if<KeyEvent>(&event)) {
-        if (!tooSmall_) ring_.push(key->key); // keys typed blind are not taken
+        if (tooSmall_) return; // keys typed blind are not taken
+        // A key typed after a paste comes after all of the pasted text.
+        if (pasted_.empty())
+            ring_.push(key->key);
+        else
+            pasted_.push_back({key->key, false});
+    } else if (const auto* paste = std::get_if<PasteEvent>(&event)) {
+        if (tooSmall_) return;
+        for (KeyWord k : paste->keys)
+            pasted_.push_back({k, true});
     } else if (const auto* mouse = std::get_if<MouseEvent>(&event)) {
         if (tooSmall_ || !mousePresent_) return;
         MouseEvent limited = *mouse;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace brask {
 
@@ -62,7 +63,16 @@ struct HangupEvent {
     friend bool operator==(const HangupEvent&, const HangupEvent&) = default;
 };
 
-using InputEvent = std::variant<KeyEvent, MouseEvent, ShiftEvent, ResizeEvent, HangupEvent>;
+// Text that arrived in a bracketed paste, as the key words that would type it (a line end is one
+// Enter, a Tab is Tab, other control bytes are left out). The editor puts it into the text as it
+// is; every other reader gets the keys as if typed.
+struct PasteEvent {
+    std::vector<KeyWord> keys;
+    friend bool operator==(const PasteEvent&, const PasteEvent&) = default;
+};
+
+using InputEvent =
+    std::variant<KeyEvent, MouseEvent, ShiftEvent, ResizeEvent, HangupEvent, PasteEvent>;
 
 class Terminal {
 public:

@@ -52,6 +52,8 @@ struct AppContext {
     // The file of the active window as the shell keeps it (a whole path; the settings block
     // gets it at shutdown when it fits there).
     std::string lastFileName;
+    // Pasted text the editor's key read took from the screen, for the active window's paste.
+    std::vector<KeyWord> pastedKeys;
     // The recent files, read at start-up and written at shutdown.
     PickListRecord pickList;
     // The masks the file-name prompts offer.

@@ -6,6 +6,8 @@
 #include "shell/prompts.h"
 #include "shell/status_line.h"
 
+#include <utility>
+
 namespace brask {
 
 namespace {
@@ -33,6 +35,7 @@ void installHooks(AppContext& app, TextEditor& editor) {
                                        std::string_view, std::string& name) {
         return filePrompt(app, prompt, mustExist, confirmOverwrite, maxLength, name);
     };
+    editor.pasteHook = [&app] { return std::exchange(app.pastedKeys, {}); };
     editor.yesNoHook = [&app](std::uint16_t, std::string_view prompt, bool defaultYes,
                               bool allowAll) {
         return questionRoutine(app, prompt, defaultYes, allowAll);
@@ -56,6 +59,7 @@ void installKeys(AppContext& app, TextEditor& editor) {
         // The shared editor table gets the shell's two keys once for the whole run.
         processor.AddKey(CmdExitProgram, 1, kKeyAltX);
         processor.AddKey(CmdMenuBar, 1, kKeyF10);
+        processor.AddKey(CmdPasteText, 1, kPastePseudoKey);
         processor.SetSecondaryTable(&app.shellKeys);
         processor.SetAfterKeyHook({});
         app.editorKeysAdded = true;

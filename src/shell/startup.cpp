@@ -14,8 +14,8 @@
 #include "shell/setup_menu_actions.h"
 #include "shell/shell_help.h"
 #include "shell/shell_menu_actions.h"
-#include "shell/tool_runner.h"
 #include "shell/shutdown.h"
+#include "shell/tool_runner.h"
 
 namespace brask {
 
@@ -29,6 +29,10 @@ KeyWord readEditorKey(AppContext& app, bool withClicks) {
     for (;;) {
         if (screen.hungUp()) return kKeyAltX;
         followScreenSize(app);
+        if (screen.pasteReady()) {
+            app.pastedKeys = screen.takePastedKeys();
+            return kPastePseudoKey;
+        }
         if (screen.keyWaiting()) return screen.readKeyWord();
         if (withClicks && screen.clickPending()) return screen.readKeyOrClick();
         screen.waitForInput();
@@ -37,14 +41,17 @@ KeyWord readEditorKey(AppContext& app, bool withClicks) {
 
 KeyProcs editorKeyboardProcs(AppContext& app) {
     return {[&app] { return readEditorKey(app, false); },
-            [&app] { return app.screen.hungUp() || app.screen.keyWaiting(); }};
+            [&app] {
+                Screen& s = app.screen;
+                return s.hungUp() || s.pasteReady() || s.keyWaiting();
+            }};
 }
 
 KeyProcs editorMouseProcs(AppContext& app) {
     return {[&app] { return readEditorKey(app, true); },
             [&app] {
                 Screen& s = app.screen;
-                return s.hungUp() || s.keyWaiting() || s.clickPending();
+                return s.hungUp() || s.pasteReady() || s.keyWaiting() || s.clickPending();
             }};
 }
 

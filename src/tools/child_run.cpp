@@ -90,6 +90,9 @@ void RunLoop::takeInput() {
                 child_.signal(SIGINT);
             else
                 screen_.sendKey(key->key);
+        } else if (const PasteEvent* paste = std::get_if<PasteEvent>(&*event)) {
+            for (KeyWord key : paste->keys)
+                screen_.sendKey(key);
         } else if (std::holds_alternative<HangupEvent>(*event)) {
             // The user's terminal is gone: the child's goes too.
             inputOpen_ = false;

@@ -87,6 +87,7 @@ constexpr Command CmdSaveExit = 115;
 constexpr Command CmdSaveNew = 116;
 constexpr Command CmdAbandon = 117;
 constexpr Command CmdPrintBlock = 118;
+constexpr Command CmdPasteText = 120; // pasted text goes into the text as it is
 constexpr Command CmdUserFirst = 200;
 
 constexpr Command cmdSetMarker(int n) {

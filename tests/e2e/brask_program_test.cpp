@@ -166,6 +166,27 @@ TEST_F(BraskOnPty, CommandLineOptionsEndBeforeTheScreenAndDashDashEndsThem) {
     ASSERT_TRUE(quit());
 }
 
+// A 2 KB paste of indented code with tabs, through the terminal's bracketed paste: it goes into
+// the text as it is, without the auto-indent that typing it would stack up, tabs kept.
+TEST_F(BraskOnPty, ABracketedPasteGoesIntoTheTextAsItIs) {
+    std::string code;
+    for (int i = 0; code.size() < 2048; ++i) {
+        code += "static int f" + std::to_string(i) + "(int x)\n{\n";
+        code += "\tif (x > " + std::to_string(i) + ")\n\t\treturn x;\n";
+        code += "    return 0; /* four blanks */\n}\n\n";
+    }
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(quit());
+    ASSERT_TRUE(start({"paste.c"}));
+    EXPECT_TRUE(pty_->waitForRow(2, "Indent")) << "auto-indent is on";
+    pty_->sendBytes("\x1b[200~" + code + "\x1b[201~");
+    ASSERT_TRUE(pty_->sendKeys("<F2>"));
+    EXPECT_TRUE(pty_->waitUntil([&] { return readFileBytes(dir_ / "paste.c") == code; },
+                                "the pasted text saved as it was pasted"))
+        << readFileBytes(dir_ / "paste.c").value_or("").substr(0, 200);
+    ASSERT_TRUE(quit());
+}
+
 TEST_F(BraskOnPty, FirstStartOpensTheDocument) {
     ASSERT_TRUE(writeFileBytes(dir_ / "BRASK2.DOC", "Read me first\n"));
     ASSERT_TRUE(start({"other.txt"}));

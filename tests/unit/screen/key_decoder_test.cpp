@@ -2,8 +2,8 @@
 // console, kitty), fed whole, byte by byte and split at every position; Esc timing on an injected
 // clock; mouse reports; bracketed paste; held modifiers.
 #include "screen/key_decoder.h"
-#include "screen/key_names.h"
 #include "screen/key_decoder_table.h"
+#include "screen/key_names.h"
 #include "screen/terminfo_keys.h"
 
 #include <gtest/gtest.h>
@@ -264,8 +264,11 @@ const std::vector<Row>& rows() {
 
 std::vector<KeyWord> keysOf(const std::vector<InputEvent>& events) {
     std::vector<KeyWord> keys;
-    for (const auto& e : events)
+    for (const auto& e : events) {
         if (auto* k = std::get_if<KeyEvent>(&e)) keys.push_back(k->key);
+        if (auto* p = std::get_if<PasteEvent>(&e))
+            keys.insert(keys.end(), p->keys.begin(), p->keys.end());
+    }
     return keys;
 }
 
@@ -429,7 +432,11 @@ TEST(KeyDecoder, BracketedPasteIsText) {
     const std::vector<KeyWord> expected = {0x1E61, 0x3062, 0x1C0D, 0x2E63, 0x2064, 0x1A5B,
                                            0x1E41, 0x0F09, 0x2D78, 0x1C0D, 0x1579, 0x1C0D,
                                            0x1C0D, 0x0082, 0x2C7A, 0x1071};
-    EXPECT_EQ(keysOf(decode(paste)), expected);
+    std::vector<InputEvent> events = decode(paste);
+    EXPECT_EQ(keysOf(events), expected);
+    ASSERT_EQ(events.size(), 2u) << "the pasted text comes whole, the key after it alone";
+    EXPECT_EQ(std::get<PasteEvent>(events[0]).keys.size(), expected.size() - 1);
+    EXPECT_EQ(std::get<KeyEvent>(events[1]).key, 0x1071);
     for (std::size_t k = 1; k < paste.size(); ++k) {
         KeyDecoder d;
         EXPECT_EQ(keysOf(decodeChunks(d, {paste.substr(0, k), paste.substr(k)})), expected)

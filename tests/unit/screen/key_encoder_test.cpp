@@ -89,7 +89,9 @@ TEST(KeyEncoder, MouseAndPaste) {
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(std::get<MouseEvent>(events[0]).buttons, 4);
     EXPECT_EQ(std::get<MouseEvent>(events[1]).buttons, 0);
-    EXPECT_EQ(decodeIn(KeyDialect::Xterm, encodePaste("a\nb")).size(), 3u);
+    auto pasted = decodeIn(KeyDialect::Xterm, encodePaste("a\nb"));
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_EQ(std::get<PasteEvent>(pasted[0]).keys.size(), 3u);
 }
 
 } // namespace

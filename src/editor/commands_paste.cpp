@@ -1,0 +1,60 @@
+// Pasted text: put into the text at the cursor as it is. Line ends split the line with no
+// auto-indent, a Tab stays a tab character, nothing is wrapped at the right margin, and every
+// character is inserted whatever the insert mode. The buffer limits hold as for typing: the
+// first refusal is reported once and the rest of the paste is left out; characters past the
+// longest line are left out as typing leaves them. The whole paste is one command, so the window
+// is drawn once at its end.
+#include "editor/commands_support.h"
+
+namespace brask {
+
+namespace {
+
+constexpr KeyWord kPastedEnter = 0x1C0D;
+
+// One pasted character at the cursor; false when the buffer refused it (reported).
+bool pasteChar(TextEditor& e, std::uint8_t ch) {
+    int length = e.LineTextLength();
+    if (e.column > kMaxLineLength || length >= kMaxLineLength) return true; // left out
+    if (e.column > length) {
+        if (ch == ' ') { // a blank beyond the end only moves, as typed
+            ++e.column;
+            return true;
+        }
+        if (!e.RoomFor(e.column - length)) return false;
+        e.lineText.resize(static_cast<std::size_t>(e.column - 1), ' ');
+        e.lineText.push_back(static_cast<char>(ch));
+    } else {
+        if (!e.RoomFor(1)) return false;
+        e.lineText.insert(static_cast<std::size_t>(e.column - 1), 1, static_cast<char>(ch));
+        e.AdjustForInsert(e.currentLine, e.column, 1);
+    }
+    ++e.column;
+    return true;
+}
+
+// A pasted line end: the line is split at the cursor and the cursor goes to the start of the
+// new line. False when the split was refused (reported).
+bool pasteLineEnd(TextEditor& e) {
+    e.lastEditOk = true;
+    const int line = e.currentLine;
+    doEnterCommand(e, CmdNewLine); // in insert mode without auto-indent
+    return e.lastEditOk && e.currentLine == line + 1;
+}
+
+} // namespace
+
+void TextEditor::PasteText(const std::vector<KeyWord>& keys) {
+    if (keys.empty() || (options & efReadOnly)) return;
+    // Enter and the character routines of typing, without the options that reshape typing.
+    const EditorOptions saved = options & (efInsert | efAutoIndent | efWordWrap);
+    options = (options & ~(efAutoIndent | efWordWrap)) | efInsert;
+    for (KeyWord key : keys) {
+        bool taken = key == kPastedEnter ? pasteLineEnd(*this) : pasteChar(*this, charCode(key));
+        if (!taken) break;
+    }
+    options = (options & ~(efInsert | efAutoIndent | efWordWrap)) | saved;
+    redrawAll = true;
+}
+
+} // namespace brask
