@@ -39,7 +39,9 @@ TEST_F(SetupOnPty, SetUpWrittenLoadedBackAndThereInTheNextRun) {
     ASSERT_TRUE(keys("<^Y>nasm<F2>"));
     ASSERT_TRUE(waitRow(13, "Flag test on nasm sample: 1 of 1 row kept, line 12"));
     ASSERT_TRUE(waitRow(9, "Begin Error Flag 1 : ERROR"));
-    ASSERT_TRUE(keys("<Enter><Enter><Enter><Enter><Enter>-f elf64 -o /dev/null<Enter><Esc>"));
+    // The output goes to a file of the test: an assembler that meets an error removes its
+    // output file, which as root would take /dev/null away.
+    ASSERT_TRUE(keys("<Enter><Enter><Enter><Enter><Enter>-f elf64 -o scratch.o<Enter><Esc>"));
     ASSERT_TRUE(pty_->waitUntil([&] { return row(5).find("SET UP") == std::string::npos; },
                                 "SET UP closed"));
     ASSERT_TRUE(keys("<Esc>")); // the menu stayed open
@@ -52,7 +54,7 @@ TEST_F(SetupOnPty, SetUpWrittenLoadedBackAndThereInTheNextRun) {
     EXPECT_EQ(written.substr(563, 5), std::string("\x04nasm")); // assemblerName
     EXPECT_EQ(written.substr(5, 6), std::string("\x05"
                                                 "ERROR"));                        // beginErrorFlag1
-    EXPECT_EQ(written.substr(602, 22), std::string("\x15-f elf64 -o /dev/null")); // permanentParams
+    EXPECT_EQ(written.substr(602, 22), std::string("\x15-f elf64 -o scratch.o")); // permanentParams
     EXPECT_EQ(written.substr(35, 9), std::string("\x08nasm.CNF"));                // configFileName
 
     // Changed again, then loaded back from the file.
@@ -78,7 +80,7 @@ TEST_F(SetupOnPty, SetUpWrittenLoadedBackAndThereInTheNextRun) {
     ASSERT_TRUE(waitRow(7, "Assembler/Compiler Name : nasm "));
     // The dialog's rows may reach the terminal in pieces: each is waited for.
     EXPECT_TRUE(waitRow(11, "Error Line Flag  1 : :")) << row(11);
-    EXPECT_TRUE(waitRow(15, "-f elf64 -o /dev/null")) << row(15);
+    EXPECT_TRUE(waitRow(15, "-f elf64 -o scratch.o")) << row(15);
     EXPECT_TRUE(waitRow(13, "Flag test on nasm sample: 1 of 1 row kept, line 12")) << row(13);
     // SET UP, then its pull-down, then the bar.
     ASSERT_TRUE(keys("<Esc><Esc><Esc>"));

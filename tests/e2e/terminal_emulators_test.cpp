@@ -253,9 +253,9 @@ TEST_F(TerminalEmulators, RealProgramInXterm) {
     ASSERT_TRUE(eventually([&] { return fs::exists(second); }, 20s));
     ASSERT_TRUE(eventually([&] { return readingKeys(program); }, 20s)) << "second start";
     keys("KP_Add KP_Subtract KP_Multiply alt+f");
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(1s);
     keys("s");
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(1s);
     keys("alt+x");
     ASSERT_TRUE(eventually([&] { return !fileText(rc).empty(); }, 10s)) << "still running";
     EXPECT_EQ(fileText(rc), "0\n");
