@@ -41,6 +41,9 @@ private:
 struct Progress {
     bool report = false;
     int lastLine = 0;
+    // A line break was refused for want of room (reported then): the reformat stops there, so
+    // that the message comes once and not for every line still to do.
+    bool refused = false;
     void note(TextEditor& e) {
         if (!report || e.currentLine % 16 != 0 || e.currentLine == lastLine) return;
         lastLine = e.currentLine;
@@ -119,8 +122,12 @@ void joinNext(TextEditor& e, const NextLine& next) {
 
 // Wraps the current line until it fits the margin; false when a line break was refused.
 bool wrapLongLine(TextEditor& e, Progress& progress) {
+    if (progress.refused) return false;
     while (e.LineTextLength() > std::max<int>(e.rightMargin, 1)) {
-        if (!wrapCurrentLine(e, false)) return e.LineTextLength() <= e.rightMargin;
+        if (!wrapCurrentLine(e, false)) {
+            if (!e.lastEditOk) progress.refused = true;
+            return !progress.refused && e.LineTextLength() <= e.rightMargin;
+        }
         progress.note(e);
     }
     return true;
@@ -132,7 +139,7 @@ void reformatLines(TextEditor& e, Progress& progress) {
         if (e.currentLine < e.lineCount) e.GotoLine(e.currentLine + 1, true);
         return;
     }
-    while (e.currentLine < e.lineCount && e.lastEditOk) {
+    while (e.currentLine < e.lineCount && e.lastEditOk && !progress.refused) {
         if (!wrapLongLine(e, progress) || e.currentLine >= e.lineCount) break;
         NextLine next = lookAtNext(e);
         if (next.newParagraph) break;
@@ -183,6 +190,7 @@ void reformatAll(TextEditor& e) {
         while (e.currentLine < e.lineCount) {
             int before = e.currentLine;
             reformatLines(e, progress);
+            if (progress.refused) break;        // the buffer is full: reported once, text whole
             if (e.currentLine <= before) break; // no progress: nothing more can change
         }
         // A last paragraph of one line is reached only by the move to it: wrap it too.

@@ -2,6 +2,8 @@
 // join would be undone by the reload of the joined line).
 #include "commands_fixture.h"
 
+#include <algorithm>
+
 namespace brask::test {
 namespace {
 
@@ -103,6 +105,29 @@ TEST(CommandsReformat, JoinThatTheLineCopyWouldUndoEnds) {
             EXPECT_TRUE(s.errors.empty()) << c.name;
         }
     }
+}
+
+// A whole-text reformat on a nearly full buffer: the first refused line break is reported once
+// and the reformat stops there, every character of the text kept.
+TEST(CommandsReformat, WholeTextOnAFullBufferReportsOnceAndStops) {
+    std::string text;
+    for (int i = 0; i < 200; ++i) // one-line paragraphs, each needing a wrap at margin 70
+        text += std::string(50, 'a') + " " + std::string(49, 'b') + "\n\n";
+    text.pop_back();
+    // Stored with CR LF line ends, a Ctrl-Z and two spare bytes: room for about 20 wraps.
+    std::size_t stored =
+        text.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    Session s(text, 22, static_cast<std::uint16_t>(stored + 3 + 20));
+    s.ed.SetRightMargin(70);
+    s.type("<^K>g");
+    EXPECT_EQ(s.errors, std::vector<ErrorCode>{kErrBufferFull});
+    std::string after = s.text(), kept, original;
+    for (char c : after)
+        if (c != ' ' && c != '\n') kept += c;
+    for (char c : text)
+        if (c != ' ' && c != '\n') original += c;
+    EXPECT_TRUE(kept == original) << "every character kept";
+    EXPECT_NE(after, text) << "the lines before the full buffer were reformatted";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Reformatting compared with a frozen copy of the first implementation, which shifted the whole
-// rest of the buffer at every join and wrap. On seeded random texts (margins 1 to 254, full,
+// rest of the buffer at every join and wrap (with the stop at the first refused line break that
+// both now make). On seeded random texts (margins 1 to 254, full,
 // nearly full and roomy buffers, long lines, markers, a block and the last position set) both must
 // leave the same buffer, cursor, view, stored positions, flags and reported errors; the error hook
 // must see the same whole text at the same moments, and the status hook be called at the same
@@ -42,6 +43,7 @@ private:
 struct Progress {
     bool report = false;
     int lastLine = 0;
+    bool refused = false; // a refused line break ends the reformat (reported once)
     void note(TextEditor& e) {
         if (!report || e.currentLine % 16 != 0 || e.currentLine == lastLine) return;
         lastLine = e.currentLine;
@@ -110,8 +112,12 @@ void joinNext(TextEditor& e, const NextLine& next) {
 
 // Wraps the current line until it fits the margin; false when a line break was refused.
 bool wrapLongLine(TextEditor& e, Progress& progress) {
+    if (progress.refused) return false;
     while (e.LineTextLength() > std::max<int>(e.rightMargin, 1)) {
-        if (!wrapCurrentLine(e, false)) return e.LineTextLength() <= e.rightMargin;
+        if (!wrapCurrentLine(e, false)) {
+            if (!e.lastEditOk) progress.refused = true;
+            return !progress.refused && e.LineTextLength() <= e.rightMargin;
+        }
         progress.note(e);
     }
     return true;
@@ -123,7 +129,7 @@ void reformatLines(TextEditor& e, Progress& progress) {
         if (e.currentLine < e.lineCount) e.GotoLine(e.currentLine + 1, true);
         return;
     }
-    while (e.currentLine < e.lineCount && e.lastEditOk) {
+    while (e.currentLine < e.lineCount && e.lastEditOk && !progress.refused) {
         if (!wrapLongLine(e, progress) || e.currentLine >= e.lineCount) break;
         NextLine next = lookAtNext(e);
         if (next.newParagraph) break;
@@ -172,6 +178,7 @@ void frozenReformatAll(TextEditor& e) {
         while (e.currentLine < e.lineCount) {
             int before = e.currentLine;
             reformatLines(e, progress);
+            if (progress.refused) break;
             if (e.currentLine <= before) break; // no progress: nothing more can change
         }
         // A last paragraph of one line is reached only by the move to it: wrap it too.
