@@ -166,19 +166,27 @@ void drawVerifyPicture(AppContext& app) {
         screen.writeFlexText(kVerifyPicture[row], 10 + row, 10, attrs);
 }
 
+// The question for a file name. A long name widens the box to the right as far as the screen
+// leaves room for its frame and shadow; a name longer still is shown by its end, behind "...",
+// so that the whole question, "(Y/N) ? [Y]" included, always shows.
+std::string modifiedQuestion(std::string_view name, int room) {
+    constexpr std::string_view kBefore = " File ", kAfter = " Modified, Save (Y/N) ? [Y]";
+    const std::size_t nameRoom = static_cast<std::size_t>(room) - kBefore.size() - kAfter.size();
+    std::string shown(name);
+    if (shown.size() > nameRoom) shown = "..." + shown.substr(shown.size() - (nameRoom - 3));
+    return std::string(kBefore) + shown + std::string(kAfter);
+}
+
 char askModified(AppContext& app, TextEditor& window) {
     Screen& screen = app.screen;
-    std::string question =
-        " File " + std::string(fileNamePart(window.fileName)) + " Modified, Save (Y/N) ? [Y]";
-    // A long name widens the box to the right as far as the screen leaves room for its frame
-    // and shadow.
-    int right = std::clamp(22 + static_cast<int>(question.size()), 68, 77);
+    constexpr int kWidestRight = 77;
+    std::string question = modifiedQuestion(fileNamePart(window.fileName), kWidestRight - 22);
+    int right = std::clamp(22 + static_cast<int>(question.size()), 68, kWidestRight);
     std::unique_ptr<ScreenWindow> box = popupBox(app, {10, 10, right, 14}, " VERIFY ");
     if (!box) return 'X'; // no box, no answer: the text stays
     drawVerifyPicture(app);
     CursorState cursor = screen.saveCursor();
     screen.setCursorShape(CursorKind::Hidden);
-    question.resize(std::min<std::size_t>(question.size(), static_cast<std::size_t>(right - 22)));
     screen.writeText(question, 12, 23, app.elementAttr(kPopupTextElement));
     KeyWord key = 0;
     do {

@@ -228,12 +228,22 @@ TEST_F(VerifyBox, InteriorFrameHeadingPictureAndQuestion) {
 }
 
 TEST_F(VerifyBox, ALongNameWidensTheBoxWithinTheScreen) {
-    app.window(1).fileName = std::string(60, 'n') + ".txt";
-    whileAsked([&] {
-        EXPECT_EQ(chAt(9, 78), 0xB8) << "the frame's right side at column 78";
-        EXPECT_EQ(row(12).substr(22, 10), " File nnnn");
-        EXPECT_EQ(chAt(12, 78), 0xB3);
-    });
+    // Up to 22 characters the name is shown whole; a longer one by its end, behind "...", so
+    // that the whole question always shows.
+    const std::pair<std::string, std::string> names[] = {
+        {std::string(18, 'n') + ".txt", std::string(18, 'n') + ".txt"},
+        {std::string(60, 'n') + ".txt", "..." + std::string(15, 'n') + ".txt"},
+        {"a-very-long-name-of-a-program.pas", "...me-of-a-program.pas"},
+    };
+    for (const auto& [name, shown] : names) {
+        SCOPED_TRACE(name);
+        app.window(1).fileName = name;
+        whileAsked([&] {
+            EXPECT_EQ(chAt(9, 78), 0xB8) << "the frame's right side at column 78";
+            EXPECT_EQ(row(12).substr(22, 55), " File " + shown + " Modified, Save (Y/N) ? [Y]");
+            EXPECT_EQ(chAt(12, 78), 0xB3);
+        });
+    }
 }
 
 } // namespace
