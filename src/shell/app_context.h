@@ -54,6 +54,8 @@ struct AppContext {
     std::string lastFileName;
     // Pasted text the editor's key read took from the screen, for the active window's paste.
     std::vector<KeyWord> pastedKeys;
+    // Whether the tall screen was in use when the shell last looked (the start is at 25 lines).
+    bool tallScreenShown = false;
     // The recent files, read at start-up and written at shutdown.
     PickListRecord pickList;
     // The masks the file-name prompts offer.

@@ -140,6 +140,12 @@ void dispatchEditCommand(AppContext& app, Command command) {
 }
 
 void followScreenSize(AppContext& app) {
+    // The record says what the screen shows: a terminal that shrank below the tall screen's rows
+    // has dropped it to 25 lines (and one that grew again may have brought it back).
+    if (bool tall = app.screen.tallScreenActive(); tall != app.tallScreenShown) {
+        app.tallScreenShown = tall;
+        app.config.extendedLines = storedBool(tall);
+    }
     if (!app.hasWindow(app.state.activeWindow)) return;
     if (atItsPlace(app, 1) && atItsPlace(app, 2)) return;
     // The other window moves too, also while it lies hidden under a zoomed one.

@@ -210,5 +210,26 @@ TEST_F(TallWindowResize, WindowsFollowTheRowsWhileTheEngineWaits) {
     run();
 }
 
+// The options record keeps what the screen shows: after the terminal shrank below the tall
+// screen's rows and the screen fell back to 25 lines, Screen Lines is stored as 25.
+TEST_F(TallWindowResize, ScreenLinesRecordsWhatTheScreenShows) {
+    block.firstStartState = kFirstStartDone;
+    then([&] {
+        ASSERT_TRUE(app->screen.setTallScreen(true));
+        app->config.extendedLines = 1; // as the menu's Screen Lines leaves it
+        typeText("x");
+    });
+    then([&] { terminal.resize({80, 30}); });
+    then([&] {
+        EXPECT_FALSE(app->screen.tallScreenActive());
+        EXPECT_EQ(app->config.extendedLines, 0);
+        type({kAltX, ch('n')});
+    });
+    run({"s.txt"});
+    ConfigRecord stored;
+    ASSERT_EQ(readConfigFile(home.userDirectory() / "BRASK.CNF", stored), 0);
+    EXPECT_EQ(stored.extendedLines, 0);
+}
+
 } // namespace
 } // namespace brask
