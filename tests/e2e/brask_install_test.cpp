@@ -27,6 +27,14 @@ TEST(Install, PutsTheEditorAndItsManualPageUnderThePrefix) {
     std::string manual = readFileBytes(prefix / "share" / "man" / "man1" / "brask.1").value_or("");
     EXPECT_EQ(manual.rfind(".TH BRASK 1", 0), 0u) << manual.substr(0, 80);
     EXPECT_EQ(manual.find("@PROJECT_VERSION@"), std::string::npos);
+    // The help file and the installer go along where the build made them.
+    const std::filesystem::path build(BRASK_BINARY_DIR);
+    if (std::filesystem::exists(build / "app" / "BRASK.HLP")) {
+        EXPECT_TRUE(std::filesystem::exists(prefix / "share" / "brask" / "BRASK.HLP"));
+    }
+    if (std::filesystem::exists(build / "app" / "brask-install")) {
+        EXPECT_TRUE(std::filesystem::exists(prefix / "bin" / "brask-install"));
+    }
 
     PtySession pty;
     PtyOptions options;
