@@ -8,11 +8,12 @@ function(brask_warnings target)
     target_compile_features(${target} PUBLIC cxx_std_20)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
     # gcc 12 reports overlapping copies inside std::string's own code when optimising (appends
-    # and assignments of short literals, gcc bug 105329); the warning says nothing about this
-    # code there, so it is off for that compiler only.
+    # and assignments of short literals, gcc bug 105329), and members of a std::variant
+    # alternative holding a std::vector as "maybe uninitialized" when the variant is moved (gcc
+    # bug 105593); neither says anything about this code, so both are off for that compiler only.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
        AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-        target_compile_options(${target} PRIVATE -Wno-restrict)
+        target_compile_options(${target} PRIVATE -Wno-restrict -Wno-maybe-uninitialized)
     endif()
     if(BRASK_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
