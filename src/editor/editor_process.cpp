@@ -28,6 +28,8 @@ bool changesText(Command c) {
     case CmdReformatParagraph:
     case CmdReformatAll:
     case CmdInsertLine:
+    case CmdUndo:
+    case CmdRedo:
         return true;
     default:
         return false;
@@ -54,6 +56,10 @@ bool TextEditor::ExecuteCommand(Command command) {
     if (command == CmdPasteText) {
         // The text is taken whatever happens to it, so that no paste is left waiting.
         PasteText(pasteHook ? pasteHook() : std::vector<KeyWord>{});
+        return true;
+    }
+    if (command == CmdUndo || command == CmdRedo) {
+        if (command == CmdUndo ? Undo() : Redo()) KeepCursorInView();
         return true;
     }
     // The block group comes before the formatting group: it takes the case commands while the
@@ -106,6 +112,8 @@ bool TextEditor::processStart() {
         return false;
     }
     ShowInsertState(); // now that output goes to the screen
+    // What the caller changed since the last Process is a step of its own.
+    NoteUndoChanges();
     FlushLine(false);
     LoadLine(currentLine, true);
     CheckLineLimit();
@@ -140,11 +148,16 @@ void TextEditor::Process() {
         if (command == CmdLiteral) command = readLiteral();
         lastCommand = command;
         TextPos before = CursorPos();
+        std::uint32_t group = undoGroupHook ? undoGroupHook() : 0;
+        UndoPlace place = undoPlace();
+        std::size_t offset = cursorOffset();
         processCommand(command);
+        if (command != CmdUndo && command != CmdRedo) recordUndo(command, place, offset, group);
         noteLastPosition(command, before);
     } while (!exitProcess && command != CmdError);
     // Pending typing is never left only in the line copy when control goes back.
     FlushLine(true);
+    NoteUndoChanges();
     RedrawAll();
     PlaceCursor();
 }

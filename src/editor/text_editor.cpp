@@ -47,6 +47,7 @@ void TextEditor::ResetText() {
     markersSet = savedMarkersSet = 0;
     lastPosition = TextPos{};
     options &= ~(efBlockShown | efShowMarkers);
+    ClearUndoHistory(); // a text loaded or made new starts a history of its own
 }
 
 void TextEditor::LoadLine(int n, bool split) {

@@ -9,6 +9,7 @@
 
 #include "editor/editor_types.h"
 #include "editor/text_memo.h"
+#include "editor/undo_history.h"
 #include "platform/file_ops.h"
 #include "platform/text_file.h"
 
@@ -147,6 +148,24 @@ public:
     // CmdUpperCase, CmdLowerCase or CmdToggleCase over the whole block.
     void ChangeCase(Command mode);
 
+    // ---- Undo and redo (editor_undo.cpp). After every command the text is compared with the
+    // copy taken after the one before, and the span that differs becomes a step of the history
+    // (typed characters that follow each other, and every change of one playback, make one
+    // step). ----
+    // False, changing nothing, when there is no step (or, for a step that does not fit the
+    // buffer, after reporting "Edit buffer is full").
+    bool Undo();
+    bool Redo();
+    // Forgets every step; the current text is where the history starts.
+    void ClearUndoHistory();
+    const UndoHistory& undoHistory() const { return undo_; }
+    // Records a change the caller made outside Process (or a command run by ExecuteCommand) as
+    // a step of its own.
+    void NoteUndoChanges();
+    // The playback the keys of the command just read come from (a keystroke macro), 0 for
+    // none; every change of one playback is one step.
+    std::function<std::uint32_t()> undoGroupHook;
+
     // ---- Search and replace (search_*.cpp) ----
     // Find, replace and repeat; false when the command is not one of them.
     bool DoSearchCommand(Command command);
@@ -211,6 +230,21 @@ private:
     template <typename F>
     void followEverywhere(F&& f);
     bool adjustMarkers_ = true; // cleared while TrimLine removes trailing blanks
+
+    // The history (editor_undo.cpp).
+    UndoPlace undoPlace() const;
+    void restorePlace(const UndoPlace& place);
+    // The offset (0-based) of the cursor in the text, or of the line end when it is beyond it.
+    std::size_t cursorOffset() const;
+    // The text as the user sees it: the buffer without its Ctrl-Z and with the line copy in
+    // place of the current line.
+    void logicalText(std::string& out);
+    void recordUndo(Command command, const UndoPlace& before, std::size_t offsetBefore,
+                    std::uint32_t group);
+    bool applyStep(const UndoStep& step, bool forward);
+    UndoHistory undo_;
+    std::string undoShadow_;  // the text after the last recorded change
+    std::string undoScratch_; // the text being compared with it
 
     // The command loop (editor_process.cpp).
     bool processStart();

@@ -207,7 +207,7 @@ void TextMemo::LoadLine(int n, bool split) {
     currentLineStart = LineStart(n);
     int length = LineLength(n);
     int limit = split ? maxLineLength : kMaxLineCopy;
-    if (length > limit) {
+    if (length > limit && !keepLongLines) {
         splitLongLine(n, limit);
         currentLineStart = LineStart(n);
         length = LineLength(n);

@@ -166,6 +166,9 @@ public:
     // The current line is longer than the line copy because there was no room to split it:
     // only its first 255 characters are in lineText, and writing back replaces only those.
     bool lineUnsplit = false;
+    // Set while a text is restored as it was (undo, redo): a line too long for the line copy
+    // is loaded unsplit, since splitting it would change the restored text.
+    bool keepLongLines = false;
     // Lines allowed beyond maxLines for the duration of one operation (the loader's split).
     int extraLines = 0;
 

@@ -51,6 +51,7 @@ int MacroTable::count() const {
 void MacroEngine::startMacro(KeyWord hotkey) {
     if (const MacroSlot* s = table_.find(hotkey)) {
         playing_ = s->keys;
+        playbacks_ = playbacks_ == 0xFFFFFFFFu ? 1 : playbacks_ + 1;
         position_ = 0;
     }
 }
@@ -99,6 +100,7 @@ std::optional<KeyWord> MacroEngine::serveKey(bool take, KeySource& below) {
         if (!s) return below_ ? below_->serveKey(take, below) : (take ? below.takeKey() : waiting);
         below_ ? below_->serveKey(true, below) : below.takeKey();
         playing_ = s->keys;
+        playbacks_ = playbacks_ == 0xFFFFFFFFu ? 1 : playbacks_ + 1;
         position_ = 0;
     }
 }

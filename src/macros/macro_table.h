@@ -67,6 +67,8 @@ public:
     void disable() { enabled_ = false; }
     bool enabled() const { return enabled_; }
     bool playing() const { return playing_ != nullptr; }
+    // A number for the playback going on, new for each one; 0 while none plays.
+    std::uint32_t playback() const { return playing_ ? playbacks_ : 0; }
 
     // Plays the hotkey's macro from its first key, when it has one.
     void startMacro(KeyWord hotkey);
@@ -86,6 +88,7 @@ private:
     bool enabled_ = false;
     std::shared_ptr<const std::vector<KeyWord>> playing_;
     std::size_t position_ = 0;
+    std::uint32_t playbacks_ = 0;
     Screen* screen_ = nullptr;
     KeyboardHook* below_ = nullptr;
 };

@@ -36,6 +36,7 @@ void installHooks(AppContext& app, TextEditor& editor) {
         return filePrompt(app, prompt, mustExist, confirmOverwrite, maxLength, name);
     };
     editor.pasteHook = [&app] { return std::exchange(app.pastedKeys, {}); };
+    editor.undoGroupHook = [&app] { return app.macros.playback(); };
     editor.yesNoHook = [&app](std::uint16_t, std::string_view prompt, bool defaultYes,
                               bool allowAll) {
         return questionRoutine(app, prompt, defaultYes, allowAll);
@@ -60,6 +61,8 @@ void installKeys(AppContext& app, TextEditor& editor) {
         processor.AddKey(CmdExitProgram, 1, kKeyAltX);
         processor.AddKey(CmdMenuBar, 1, kKeyF10);
         processor.AddKey(CmdPasteText, 1, kPastePseudoKey);
+        processor.AddKey(CmdUndo, 1, kKeyAltBackspace);
+        processor.AddKey(CmdRedo, 1, kKeyAltMinus);
         processor.SetSecondaryTable(&app.shellKeys);
         processor.SetAfterKeyHook({});
         app.editorKeysAdded = true;

@@ -88,6 +88,9 @@ constexpr Command CmdSaveNew = 116;
 constexpr Command CmdAbandon = 117;
 constexpr Command CmdPrintBlock = 118;
 constexpr Command CmdPasteText = 120; // pasted text goes into the text as it is
+// Undo the last step of changes to the text, and redo the last one undone.
+constexpr Command CmdUndo = 119;
+constexpr Command CmdRedo = 121;
 constexpr Command CmdUserFirst = 200;
 
 constexpr Command cmdSetMarker(int n) {
