@@ -14,6 +14,26 @@ bool onlyBlanks(const std::string& s) {
     return !s.empty() && s.find_first_not_of(' ') == std::string::npos;
 }
 
+// Commands that delete text themselves: blanks they remove are an edit of their own.
+bool deletes(Command c) {
+    switch (c) {
+    case CmdBackspace:
+    case CmdDeleteChar:
+    case CmdDeleteWord:
+    case CmdDeleteToLineEnd:
+    case CmdDeleteLine:
+    case CmdBlockDelete:
+    case CmdBlockMove:
+    case CmdReplace:
+    case CmdFindNext:
+    case CmdReformatParagraph:
+    case CmdReformatAll:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 UndoPlace TextEditor::undoPlace() const {
@@ -65,7 +85,10 @@ void TextEditor::recordUndo(Command command, const UndoPlace& before, std::size_
     // character typed before an equal one joins the run it belongs to.
     if (FindChange(undoShadow_, undoScratch_, typing ? offsetBefore : std::string::npos, change)) {
         // Trailing blanks dropped as the cursor leaves the line go with the step before.
-        bool trim = !typing && change.inserted.empty() && onlyBlanks(change.removed);
+        std::size_t end = change.offset + change.removed.size();
+        bool atLineEnd = end == undoShadow_.size() || undoShadow_[end] == '\r';
+        bool trim = !typing && !deletes(command) && change.inserted.empty() &&
+                    onlyBlanks(change.removed) && atLineEnd;
         UndoKind kind = trim ? UndoKind::trim : typing ? UndoKind::typing : UndoKind::edit;
         undo_.record(std::move(change), before, undoPlace(), kind, group);
         undoShadow_.swap(undoScratch_);

@@ -227,10 +227,11 @@ TEST(Undo, RandomSessionsAgreeWithTheModel) {
                 // The line left may lose its trailing blanks on the way.
                 ASSERT_TRUE(sameBytes(trimmed(now), trimmed(model[at]))) << context;
                 model[at] = now;
-            } else if (at + 1 < model.size() && now != model[at] &&
-                       trimmed(now) == trimmed(model[at]) && s.ed.undoHistory().canRedo()) {
-                model[at] = now; // blanks dropped from a line left: what can be redone stays
-            } else if (now != model[std::min(at, model.size() - 1)] || at >= model.size()) {
+            } else if (at + 1 < model.size() && s.ed.undoHistory().canRedo()) {
+                // Only blanks dropped from a line left: what can be redone stays.
+                ASSERT_TRUE(sameBytes(trimmed(now), trimmed(model[at]))) << context;
+                model[at] = now;
+            } else {
                 model.resize(at + 1);
                 model[at] = now;
             }
