@@ -97,7 +97,7 @@ private:
 // Returns whether the compiler ran and ended with success; why it could not run goes to note.
 bool compileAndParse(const ConfigRecord& record, const std::string& file, ErrorList& list,
                      std::string& note) {
-    CapturedRun run = runCaptured(compileLine(toolSettingsOf(record), file), 25, kCompileTimeLimit);
+    CapturedRun run = runCaptured(compileLine(toolSettings(record), file), 25, kCompileTimeLimit);
     for (std::size_t i = 0; i < run.rows.size(); ++i)
         storeCapturedRow(list, static_cast<int>(i) + 1, run.rows[i]);
     parseCapturedOutput(list, record);
@@ -109,21 +109,6 @@ bool compileAndParse(const ConfigRecord& record, const std::string& file, ErrorL
 }
 
 } // namespace
-
-ToolSettings toolSettingsOf(const ConfigRecord& record) {
-    ToolSettings s;
-    s.assemblerDir = record.assemblerDir.view();
-    s.assemblerName = record.assemblerName.view();
-    s.permanentParams = record.permanentParams.view();
-    s.assemblerParams = record.assemblerParams.view();
-    s.linkerDir = record.linkerDir.view();
-    s.linkerName = record.linkerName.view();
-    s.linkerParams = record.linkerParams.view();
-    s.programParams = record.programParams.view();
-    s.debuggerDir = record.debuggerDir.view();
-    s.debuggerName = record.debuggerName.view();
-    return s;
-}
 
 ProofResult proveProduct(const ConfigRecord& record, const FoundProduct& found) {
     ProofResult result;

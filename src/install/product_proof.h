@@ -9,9 +9,6 @@
 
 namespace brask {
 
-// The record's tool fields as the command lines take them.
-ToolSettings toolSettingsOf(const ConfigRecord& record);
-
 ProofResult proveProduct(const ConfigRecord& record, const FoundProduct& found);
 
 } // namespace brask

@@ -86,21 +86,6 @@ const std::string& activeFile(AppContext& app) {
 
 } // namespace
 
-ToolSettings toolSettings(const ConfigRecord& c) {
-    ToolSettings s;
-    s.assemblerDir = c.assemblerDir.view();
-    s.assemblerName = c.assemblerName.view();
-    s.permanentParams = c.permanentParams.view();
-    s.assemblerParams = c.assemblerParams.view();
-    s.linkerDir = c.linkerDir.view();
-    s.linkerName = c.linkerName.view();
-    s.linkerParams = c.linkerParams.view();
-    s.programParams = c.programParams.view();
-    s.debuggerDir = c.debuggerDir.view();
-    s.debuggerName = c.debuggerName.view();
-    return s;
-}
-
 int RunCommand(AppContext& app, std::string_view commandLine, bool capture) {
     Screen& screen = app.screen;
     SavedRect saved;

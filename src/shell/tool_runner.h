@@ -16,9 +16,6 @@ namespace brask {
 // shell's start-up file could not be written. Callers ignore it, as the user has seen the screen.
 int RunCommand(AppContext& app, std::string_view commandLine, bool capture);
 
-// The tool settings of the options record.
-ToolSettings toolSettings(const ConfigRecord& config);
-
 // Compile: saves a modified text, runs the assembler or compiler with capture, keeps the error
 // rows and asks for the jump to the first error's line.
 void compileActiveFile(AppContext& app);

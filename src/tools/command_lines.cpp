@@ -5,6 +5,21 @@
 
 namespace brask {
 
+ToolSettings toolSettings(const ConfigRecord& record) {
+    ToolSettings s;
+    s.assemblerDir = record.assemblerDir.view();
+    s.assemblerName = record.assemblerName.view();
+    s.permanentParams = record.permanentParams.view();
+    s.assemblerParams = record.assemblerParams.view();
+    s.linkerDir = record.linkerDir.view();
+    s.linkerName = record.linkerName.view();
+    s.linkerParams = record.linkerParams.view();
+    s.programParams = record.programParams.view();
+    s.debuggerDir = record.debuggerDir.view();
+    s.debuggerName = record.debuggerName.view();
+    return s;
+}
+
 namespace {
 
 bool plainShellChar(unsigned char c) {

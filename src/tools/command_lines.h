@@ -5,6 +5,8 @@
 // cut short: a cut line would run another command.
 #pragma once
 
+#include "config/config_record.h"
+
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,9 @@ struct ToolSettings {
     std::string programParams;
     std::string debuggerDir, debuggerName;
 };
+
+// The options record's tool fields as the command lines take them.
+ToolSettings toolSettings(const ConfigRecord& record);
 
 // Join of a directory setting and a name: "/" between them unless the directory is empty or
 // already ends in "/".

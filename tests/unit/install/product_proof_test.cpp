@@ -55,7 +55,7 @@ TEST(ProductProof, CompileLinkAndRunMakeARunningProgram) {
         ASSERT_TRUE(writeFileBytes(dir / c.file, c.source));
         ConfigRecord record{};
         setProductFields(record, {c.product, std::string("/usr/bin/") + c.program}, "/w");
-        ToolSettings tools = toolSettingsOf(record);
+        ToolSettings tools = toolSettings(record);
         CapturedRun compiled = runCaptured(compileLine(tools, c.file));
         ASSERT_TRUE(compiled.result.exit.exited && compiled.result.exit.code == 0);
         if (!record.linkerName.empty()) {
