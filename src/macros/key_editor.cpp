@@ -64,7 +64,6 @@ private:
     bool reported_ = false;
     bool scrollLock_ = false;
     bool changed_ = false;
-    bool done_ = false;
 };
 
 void KeyEditor::bindKeys() {

@@ -425,8 +425,10 @@ std::size_t KeyDecoder::decodeStatusReply(std::string_view s, bool final, Sink& 
     }
     for (std::size_t i = kValid.size(); i < s.size(); ++i) {
         bool bel = s[i] == 0x07;
-        bool st = s[i] == 0x1B && i + 1 < s.size() && s[i + 1] == '\\';
+        bool st = s[i] == kEsc && i + 1 < s.size() && s[i + 1] == '\\';
         if (!bel && !st) {
+            // An Esc at the end of what has come may start the ST that ends the answer.
+            if (s[i] == kEsc && i + 1 == s.size() && !final) return 0;
             if (i >= kMaxSequence) return i; // too long for an answer: swallowed so far
             continue;
         }

@@ -95,6 +95,19 @@ TEST(KeyDecoderFuzz, RandomBytesWholeAndSplitAgree) {
     }
 }
 
+TEST(KeyDecoderFuzz, StatusRepliesAroundTheLengthLimitDecodeAlikeWholeAndSplit) {
+    // The Esc of the closing ST may arrive as the last byte of a read right at the limit.
+    for (std::size_t body = KeyDecoder::kMaxSequence - 12; body <= KeyDecoder::kMaxSequence + 4;
+         ++body) {
+        std::string s = "\x1bP1$r" + std::string(body, '#') + "\x1b\\x";
+        for (std::size_t chunk = 1; chunk <= 17; ++chunk) {
+            std::string fault =
+                fuzzDecoderOnce(reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), {chunk});
+            ASSERT_EQ(fault, "") << "body " << body << " chunk " << chunk;
+        }
+    }
+}
+
 TEST(KeyDecoderFuzz, RandomPausesNeverLoseTheDecoder) {
     // Pauses beyond the Esc timeout cut sequences apart; afterwards a plain key still decodes.
     std::mt19937 rng(7);
