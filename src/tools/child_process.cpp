@@ -50,8 +50,9 @@ std::vector<std::string> childEnvironment(const ChildOptions& options) {
         if (!changed) env.emplace_back(entry);
     }
     for (const auto& [name, value] : changes) {
-        std::erase_if(env, [&](const std::string& e) { return e.starts_with(name + "="); });
-        if (value) env.push_back(name + "=" + *value);
+        std::string prefix = name + "=";
+        std::erase_if(env, [&prefix](const std::string& e) { return e.starts_with(prefix); });
+        if (value) env.push_back(prefix + *value);
     }
     return env;
 }

@@ -114,7 +114,7 @@ private:
 // Delivered colours: the menu-bar line in element pairs 2 and 4, the key-help line in 15 and 16,
 // the bar of the open menu in 2, 3 and 4, the pull-downs in 6, 7 and 8, disabled items in widget
 // pair 21.
-constexpr std::uint8_t kBarText = 0x1F, kBarLetter = 0x5E, kBarHighlight = 0x60;
+constexpr std::uint8_t kBarText = 0x1F, kBarLetter = 0x5E;
 constexpr std::uint8_t kItem = 0x70, kItemHighlight = 0x4E, kItemLetter = 0x7E;
 constexpr std::uint8_t kItemDisabled = 0x78;
 
@@ -523,7 +523,7 @@ TEST_F(MenuOnPty, ClicksOnTheMenuBarAndTheKeyHelpLine) {
     for (const auto& [column, firstItem] : words) {
         SCOPED_TRACE(column);
         pty_->click(column, 1);
-        ASSERT_TRUE(until([&] { return pty_->contains(firstItem); }));
+        ASSERT_TRUE(until([&, &item = firstItem] { return pty_->contains(item); }));
         ASSERT_TRUE(keys("<Esc><Esc>"));
         ASSERT_TRUE(settled());
     }

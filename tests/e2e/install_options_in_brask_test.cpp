@@ -91,7 +91,7 @@ TEST_F(InstalledOptionsInBrask, EachLinuxCompilerStepsThroughItsErrors) {
         ASSERT_TRUE(pty_->sendKeys("<Esc><AltF9>"));
         for (const auto& [line, message] : c.errors) {
             EXPECT_TRUE(pty_->waitForRow(2, message));
-            EXPECT_TRUE(pty_->waitUntil([&] { return pty_->cursorRow() == line + 2; },
+            EXPECT_TRUE(pty_->waitUntil([&, row = line] { return pty_->cursorRow() == row + 2; },
                                         "the cursor on the error's line"));
             ASSERT_TRUE(pty_->sendKeys("<Esc>"));
             EXPECT_TRUE(pty_->waitForRow(2, "Line: " + std::to_string(line) + " "));

@@ -85,7 +85,7 @@ std::vector<std::string> childEnvironment(const PtyOptions& options) {
     vars.emplace_back("TERM", "xterm-256color");
     vars.emplace_back("LANG", "C.UTF-8");
     for (const auto& [name, value] : options.env) {
-        std::erase_if(vars, [&](const auto& var) { return var.first == name; });
+        std::erase_if(vars, [&name = name](const auto& var) { return var.first == name; });
         if (value) vars.emplace_back(name, *value);
     }
     std::vector<std::string> env;

@@ -13,7 +13,7 @@ namespace brask {
 namespace {
 
 constexpr KeyWord kF3 = 0x3D00, kAltF3 = 0x6A00, kAltF6 = 0x6D00, kAltF = 0x2100;
-constexpr KeyWord kCtrlY = 0x1519, kDown = 0x5000, kHome = 0x4700, kCtrlPgDn = 0x7600;
+constexpr KeyWord kCtrlY = 0x1519, kDown = 0x5000, kCtrlPgDn = 0x7600;
 
 class FileCommands : public ShellRun {
 protected:

@@ -238,7 +238,7 @@ TEST_F(VerifyBox, ALongNameWidensTheBoxWithinTheScreen) {
     for (const auto& [name, shown] : names) {
         SCOPED_TRACE(name);
         app.window(1).fileName = name;
-        whileAsked([&] {
+        whileAsked([&, &shown = shown] {
             EXPECT_EQ(chAt(9, 78), 0xB8) << "the frame's right side at column 78";
             EXPECT_EQ(row(12).substr(22, 55), " File " + shown + " Modified, Save (Y/N) ? [Y]");
             EXPECT_EQ(chAt(12, 78), 0xB3);
