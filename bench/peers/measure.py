@@ -10,7 +10,6 @@ import os
 import re
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
@@ -99,18 +98,21 @@ def settle(bench):
 
 
 def pty_writes(log, begin, end):
-    """The write() calls of the program and its children to the terminal between two moments."""
-    count = 0
-    call = re.compile(r"^\d+\s+(\d+\.\d+)\s+(?:write|writev|pwrite64)\(\d+</dev/(?:pts/\d+|tty)>")
+    """The write() calls of the program and its children to the terminal between two moments;
+    None when the trace holds none at all (strace could not trace)."""
+    count = total = 0
+    call = re.compile(r"^\d+\s+(\d+\.\d+)\s+(?:write|writev|pwrite64)"
+                      r"\(\d+</dev/(?:pts/\d+|tty)>")
     try:
         with open(log, errors="replace") as f:
             for line in f:
                 m = call.match(line)
-                if m and begin <= float(m.group(1)) <= end:
-                    count += 1
+                if m:
+                    total += 1
+                    count += begin <= float(m.group(1)) <= end
     except OSError:
         return None
-    return count
+    return count if total else None
 
 
 def start_run(bench, strace_log=None):
@@ -276,8 +278,11 @@ def trace_writes(bench, fig):
     """One start and one session under strace: the write() calls to the terminal."""
     log = os.path.join(bench.root, "strace.log")
     r = start_run(bench, strace_log=log)
-    if r:
-        fig["frame_writes"] = pty_writes(log, 0, r["frame_end_real"] + 0.0005)
+    writes = pty_writes(log, 0, r["frame_end_real"] + 0.0005) if r else None
+    if writes is None:
+        bench.faults.append("strace gave no write() calls; the first screen's count is of reads")
+        return
+    fig["frame_writes"] = writes
     out = session_run(bench, 0, strace_log=log)
     if out:
         counts = [pty_writes(log, *m["window"]) for name in
@@ -287,7 +292,7 @@ def trace_writes(bench, fig):
         fig["key_writes_max"] = max((c for c in counts if c is not None), default=None)
 
 
-# figure key, label, format, goal text (NANO is replaced by nano -I's figure where needed)
+# figure key, label, format, goal ({nano} becomes half of nano -I's figure when nano ran)
 FIGURES = [
     ("text_ms", "the text's first rows shown, ms", "{:.1f}", "-"),
     ("frame_ms", "first complete screen, ms", "{:.1f}", "<= 0.5 x nano -I{nano}"),

@@ -149,7 +149,10 @@ class Session:
 
     def send(self, data):
         if self.alive():
-            os.write(self.fd, data)
+            try:
+                os.write(self.fd, data)
+            except OSError:
+                pass
 
     def wait_exit(self, deadline=DEADLINE):
         end = time.perf_counter() + deadline
