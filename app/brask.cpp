@@ -86,9 +86,12 @@ int main(int argc, char** argv) {
     // from the key wait, so that the run-time error meets unsaved typing.
     if (const char* fault = std::getenv("BRASK_TEST_FAULT")) {
         setup.beforeLoop = [fault](brask::AppContext& app) {
-            app.screen.addTickHook([&app, fault] {
-                if (app.activeWindow().options & brask::efModified) injectTestFault(fault);
-            });
+            // The text changes only in answer to a key, and a tick follows every key.
+            app.screen.addTickHook(
+                [&app, fault] {
+                    if (app.activeWindow().options & brask::efModified) injectTestFault(fault);
+                },
+                [] { return brask::Screen::TickDue{}; });
         };
     }
 #endif

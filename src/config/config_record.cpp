@@ -98,7 +98,7 @@ int saveConfigAtShutdown(const ConfigRecord& record) {
     std::string path = shutdownConfigPath(record);
     std::string existing;
     if (findExistingName(path, existing)) path = existing;
-    return writeConfigFile(path, record);
+    return saveIfChanged(path, configRecordBytes(record));
 }
 
 EditorSettings applyEditorOptions(const ConfigRecord& record) {

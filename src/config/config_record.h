@@ -105,7 +105,8 @@ bool loadConfigAtStart(ConfigRecord& record);
 std::string shutdownConfigPath(const ConfigRecord& record);
 
 // Shutdown: writes the record to shutdownConfigPath, making the per-user directory first when
-// that is where it goes. Failures are silent (the result is for tests and logs only).
+// that is where it goes; a file that holds the record's bytes already is left as it is. Failures
+// are silent (the result is for tests and logs only).
 int saveConfigAtShutdown(const ConfigRecord& record);
 
 // The editor options of one window as the record knows them. The shell maps these to and from

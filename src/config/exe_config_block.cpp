@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,6 +88,22 @@ void takeOverNames(const ExeConfigBlock& block, ConfigRecord& record) {
     record.homeDir.setWhole(block.savedHomeDir.view());
 }
 
+void storeNames(const ConfigRecord& record, ExeConfigBlock& block) {
+    block.savedConfigFileName.setWhole(record.configFileName.view());
+    block.savedHomeDir.setWhole(record.homeDir.view());
+}
+
+bool sameBlock(const ExeConfigBlock& a, const ExeConfigBlock& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The block of the running program as its file holds it: copied at start-up, before anything
+// changes it, from the data the loader mapped from that file. Empty until then.
+std::optional<ExeConfigBlock>& imageBlockAtStart() {
+    static std::optional<ExeConfigBlock> stored;
+    return stored;
+}
+
 } // namespace
 
 ExeConfigBlock& liveExeConfigBlock() {
@@ -160,14 +177,26 @@ bool readPerUserBlock(ConfigRecord& record, ExeConfigBlock& block) {
 }
 
 int writePerUserBlock(const ConfigRecord& record, ExeConfigBlock& block) {
-    block.savedConfigFileName.setWhole(record.configFileName.view());
-    block.savedHomeDir.setWhole(record.homeDir.view());
+    storeNames(record, block);
     if (int error = makePerUserDirectory()) return error;
-    return safeSave(perUserBlockFile(),
-                    std::string_view(reinterpret_cast<const char*>(&block), sizeof block));
+    return saveIfChanged(perUserBlockFile(),
+                         std::string_view(reinterpret_cast<const char*>(&block), sizeof block));
+}
+
+// The block is written over the one at the marker unless the bytes there are the same.
+void writeBlockAt(ExeBlockFile& file, const ExeConfigBlock& block) {
+    const std::uint32_t at = file.foundPosition();
+    if (!looksLikeBlock(file, at, block)) return;
+    ExeConfigBlock stored;
+    if (file.readAt(at, &stored, sizeof stored) && sameBlock(stored, block)) return;
+    file.writeAt(at, &block, sizeof block);
 }
 
 } // namespace
+
+bool isImageBlock(const ExeConfigBlock& block, const std::string& programFile) {
+    return &block == &exeConfigBlock && !programFile.empty() && programFile == runningProgramFile();
+}
 
 int syncConfigBlock(bool atStart, ConfigRecord& record, ExeConfigBlock& block,
                     const std::string& programFile) {
@@ -175,18 +204,25 @@ int syncConfigBlock(bool atStart, ConfigRecord& record, ExeConfigBlock& block,
         if (!atStart) return writePerUserBlock(record, block);
         if (readPerUserBlock(record, block)) return dosOk;
     }
+    const bool image = isImageBlock(block, programFile);
+    if (atStart && image) {
+        // The running program's own block is its file's block: nothing to search for.
+        imageBlockAtStart() = block;
+        takeOverNames(block, record);
+        return dosOk;
+    }
+    if (!atStart) {
+        storeNames(record, block);
+        if (image && imageBlockAtStart() && sameBlock(*imageBlockAtStart(), block)) return dosOk;
+    }
     constexpr std::uint16_t kSearchBuffer = 4096;
     ExeBlockFile file;
     if (int error = file.open(programFile, BlockFileTime::system, kSearchBuffer)) return error;
     if (file.findMarker(&block.blockMarker, sizeof block.blockMarker, 0)) {
-        if (atStart) {
+        if (atStart)
             takeOverNames(block, record);
-        } else {
-            block.savedConfigFileName.setWhole(record.configFileName.view());
-            block.savedHomeDir.setWhole(record.homeDir.view());
-            if (looksLikeBlock(file, file.foundPosition(), block))
-                file.writeAt(file.foundPosition(), &block, sizeof block);
-        }
+        else
+            writeBlockAt(file, block);
     }
     return file.close();
 }

@@ -90,13 +90,21 @@ bool takeFirstStart(ExeConfigBlock& block, bool documentExists);
 // is not stored (a cut path would open another file next time): false, and the old name stays.
 bool rememberLastFile(ExeConfigBlock& block, std::string_view name);
 
+// True for the running program's own block with its own program file: the block the loader
+// mapped from that file.
+bool isImageBlock(const ExeConfigBlock& block, const std::string& programFile);
+
 // atStart: when the program file holds the block, configFileName and homeDir of the record are
 // taken from savedConfigFileName and savedHomeDir (a value too long for the record is not taken
-// over, since a cut path names another file). At shutdown: the record's two names go into the
-// block and the whole block replaces the one in the program file. When the user may not write
-// the program file, the per-user block file stands in for it: read at start-up in place of the
-// block in memory when it holds a whole block, written at shutdown with the safe save. Every
-// failure is silent; the result (0, a DOS error or the status of the block file) is for tests.
+// over, since a cut path names another file). The running program's own block (isImageBlock) is
+// in its file by construction, so the file is not read for it. At shutdown: the record's two
+// names go into the block and the whole block replaces the one in the program file, unless the
+// file holds those bytes already (for the running program: the block as it was at start-up), so
+// that an unchanged block leaves the program file untouched and is not searched for. When the
+// user may not write the program file, the per-user block file stands in for it: read at
+// start-up in place of the block in memory when it holds a whole block, written at shutdown with
+// the safe save when its bytes change. Every failure is silent; the result (0, a DOS error or
+// the status of the block file) is for tests.
 int syncConfigBlock(bool atStart, ConfigRecord& record, ExeConfigBlock& block,
                     const std::string& programFile);
 int syncConfigBlock(bool atStart);

@@ -115,7 +115,7 @@ int loadPickList(const std::string& path, PickListRecord& list) {
 }
 
 int savePickList(const std::string& path, const PickListRecord& list) {
-    return safeSave(path, pickListBytes(list));
+    return saveIfChanged(path, pickListBytes(list));
 }
 
 } // namespace brask

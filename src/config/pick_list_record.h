@@ -63,7 +63,8 @@ std::string pickListPath(std::string_view homeDirectory);
 int loadPickList(const std::string& path, PickListRecord& list);
 
 // savePickList: writes the record as the whole file with the safe save, so a failed write leaves
-// the old file whole. Returns 0 or a DOS error number (nothing is shown).
+// the old file whole; a file that holds these bytes already is left as it is. Returns 0 or a DOS
+// error number (nothing is shown).
 int savePickList(const std::string& path, const PickListRecord& list);
 
 } // namespace brask

@@ -225,6 +225,23 @@ int safeSave(const std::string& path, std::string_view bytes, SaveOptions option
     return saveViaTemp(target, bytes, how);
 }
 
+bool fileHoldsBytes(const std::string& path, std::string_view bytes) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st;
+    std::string held;
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                static_cast<std::size_t>(st.st_size) == bytes.size() &&
+                readAll(fd, held, st.st_size) == dosOk && held == bytes;
+    ::close(fd);
+    return same;
+}
+
+int saveIfChanged(const std::string& path, std::string_view bytes) {
+    if (fileHoldsBytes(path, bytes)) return dosOk;
+    return safeSave(path, bytes);
+}
+
 int makeBackup(const std::string& path) {
     std::string name;
     if (!findExistingName(path, name)) return dosOk;

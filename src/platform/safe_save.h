@@ -22,6 +22,14 @@ struct SaveOptions {
 // the old file is as it was. Devices (/dev/null, a terminal) are written directly.
 int safeSave(const std::string& path, std::string_view bytes, SaveOptions options = {});
 
+// True when `path` (symbolic links followed) is a regular file that holds exactly these bytes.
+bool fileHoldsBytes(const std::string& path, std::string_view bytes);
+
+// The safe save of a settings file that is written at every shutdown: left out when the file
+// holds these bytes already, so that an unchanged file keeps its inode and times and costs no
+// flush to disk. 0 then, as for a save.
+int saveIfChanged(const std::string& path, std::string_view bytes);
+
 // The backup step before a save: when the file exists, its content is copied to its backup name
 // (backupName), replacing an older backup, with the file's permissions and times. The file
 // itself is never moved or changed, so a failed backup or a failed save after it loses nothing.

@@ -9,10 +9,15 @@ void HeadlessTerminal::present(const CellBuffer& screen, CursorState cursor) {
     ++presents_;
 }
 
-std::optional<InputEvent> HeadlessTerminal::waitInput(std::chrono::milliseconds) {
+std::optional<InputEvent> HeadlessTerminal::waitInput(std::chrono::milliseconds timeout) {
+    lastWaitTimeout_ = timeout;
     if (queue_.empty() && !hungUp_) {
         ++idleCalls_;
         if (idle_) idle_(*this);
+        if (queue_.empty() && timedOut_) {
+            timedOut_ = false;
+            return std::nullopt;
+        }
         if (queue_.empty()) {
             hungUp_ = true;
             return HangupEvent{};
@@ -38,7 +43,8 @@ std::string HeadlessTerminal::rowText(int row) const {
 
 std::string HeadlessTerminal::text() const {
     std::string all;
-    for (int row = 1; row <= frame_.rows(); ++row) all += rowText(row) + "|\n";
+    for (int row = 1; row <= frame_.rows(); ++row)
+        all += rowText(row) + "|\n";
     return all;
 }
 

@@ -1,7 +1,8 @@
 // A terminal without a tty: it keeps the last presented frame and cursor and hands out scripted
 // input events. When the script runs dry, the idle handler is asked for more (a test runner takes
-// its snapshot there and queues the next keys); with no handler, or when it queues nothing, the
-// terminal reports a hang-up so that the program winds down instead of waiting forever.
+// its snapshot there and queues the next keys, or lets the wait time out); with no handler, or when
+// it does neither, the terminal reports a hang-up so that the program winds down instead of
+// waiting forever.
 #pragma once
 
 #include "screen/terminal.h"
@@ -30,6 +31,9 @@ public:
     void push(InputEvent event) { queue_.push_back(event); }
     void pushKey(KeyWord key) { queue_.push_back(KeyEvent{key}); }
     bool pending() const { return !queue_.empty(); }
+    // Called from the idle handler: the wait under way ends without input, as a real one does
+    // when its timeout passes, instead of the terminal hanging up.
+    void passTime() { timedOut_ = true; }
     void setIdleHandler(std::function<void(HeadlessTerminal&)> handler) {
         idle_ = std::move(handler);
     }
@@ -43,6 +47,8 @@ public:
     int bells() const { return bells_; }
     int userScreenShows() const { return userScreenShows_; }
     int idleCalls() const { return idleCalls_; }
+    // The timeout the last wait for input was given (a headless wait never sleeps it).
+    std::chrono::milliseconds lastWaitTimeout() const { return lastWaitTimeout_; }
 
     // The frame as text: one line per row, '|' after the last column so trailing blanks show.
     std::string text() const;
@@ -58,10 +64,12 @@ private:
     bool shiftState_ = false;
     bool mouseReporting_ = true;
     bool hungUp_ = false;
+    bool timedOut_ = false;
     int presents_ = 0;
     int bells_ = 0;
     int userScreenShows_ = 0;
     int idleCalls_ = 0;
+    std::chrono::milliseconds lastWaitTimeout_{0};
 };
 
 } // namespace brask

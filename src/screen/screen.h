@@ -169,7 +169,9 @@ public:
 
     void bell() { terminal_.bell(); }
     // Shows the cells and cursor on the terminal now if they changed since last shown.
-    void flush();
+    void flush() {
+        if (present()) tickWanted_ = true;
+    }
 
     // --- Keyboard
     // True when a read would give a key at once (asks the keyboard hook; never waits).
@@ -192,12 +194,23 @@ public:
     bool pasteReady() const { return ring_.empty() && !pasted_.empty() && pasted_.front().pasted; }
     std::vector<KeyWord> takePastedKeys();
 
-    // --- Timer tick: hooks run about every 55 ms from the key wait, never from a signal.
-    int addTickHook(std::function<void()> hook);
+    // --- Timer tick: hooks run from the key wait, never from a signal, on ticks about 55 ms
+    // apart. A tick that would show nothing new is left out, so that a program that only waits
+    // is not woken 18 times a second: a tick runs soon (at the next 55 ms step) after an input
+    // event, a change the program made to the screen, or a hook being added; otherwise only when
+    // a hook says it is due. Each hook may say when it next has something to show
+    // (TickDue: a delay from now, zero for every tick, nullopt for nothing until one of the
+    // things above happens); a hook that does not say runs at every tick.
+    using TickDue = std::optional<std::chrono::milliseconds>;
+    int addTickHook(std::function<void()> hook, std::function<TickDue()> nextDue = {});
     void removeTickHook(int id);
     std::uint32_t tickCount() const { return ticks_; }
+    // How long the next wait for input may last: up to the next tick when one is wanted, else
+    // up to when the earliest hook is due (never sooner than the next tick), else kIdleWait.
+    std::chrono::milliseconds inputWaitTimeout();
+    static constexpr std::chrono::milliseconds kIdleWait{60000};
 
-    // --- Input: presents what changed, waits once (at most up to the next tick) and takes the
+    // --- Input: presents what changed, waits once (at most inputWaitTimeout) and takes the
     // event; runs the tick hooks that are due. Readers call it while they wait.
     void waitForInput();
     bool hungUp() const { return hungUp_; }
@@ -238,6 +251,9 @@ private:
     std::optional<KeyWord> serveKey(bool take);
     void takeEvent(const InputEvent& event);
     void applySize(ScreenSize size);
+    // Shows what changed; true when something was shown.
+    bool present();
+    std::optional<std::chrono::milliseconds> earliestHookDue();
     void runDueTicks();
     void buildTooSmallFrame(CellBuffer& frame) const;
 
@@ -265,10 +281,14 @@ private:
     struct TickHook {
         int id;
         std::function<void()> hook;
+        std::function<TickDue()> nextDue;
     };
     std::vector<TickHook> tickHooks_;
     int nextTickId_ = 1;
     std::chrono::milliseconds nextTick_{0};
+    // The time at which a hook said it is due, as computed before the last wait.
+    std::optional<std::chrono::milliseconds> hookDueAt_;
+    bool tickWanted_ = true;
     std::uint32_t ticks_ = 0;
     bool hungUp_ = false;
     std::function<void()> hangupHandler_;

@@ -54,9 +54,10 @@ KeyboardHook* Screen::setKeyboardHook(KeyboardHook* hook) {
     return previous;
 }
 
-int Screen::addTickHook(std::function<void()> hook) {
+int Screen::addTickHook(std::function<void()> hook, std::function<TickDue()> nextDue) {
     int id = nextTickId_++;
-    tickHooks_.push_back(TickHook{id, std::move(hook)});
+    tickHooks_.push_back(TickHook{id, std::move(hook), std::move(nextDue)});
+    tickWanted_ = true; // a new hook shows its part at the next tick
     return id;
 }
 
@@ -64,10 +65,36 @@ void Screen::removeTickHook(int id) {
     std::erase_if(tickHooks_, [id](const TickHook& tick) { return tick.id == id; });
 }
 
+std::optional<std::chrono::milliseconds> Screen::earliestHookDue() {
+    std::optional<std::chrono::milliseconds> earliest;
+    for (const TickHook& tick : tickHooks_) {
+        TickDue due = tick.nextDue ? tick.nextDue() : TickDue{std::chrono::milliseconds{0}};
+        if (due && (!earliest || *due < *earliest))
+            earliest = std::max(*due, std::chrono::milliseconds{0});
+    }
+    return earliest;
+}
+
+std::chrono::milliseconds Screen::inputWaitTimeout() {
+    const std::chrono::milliseconds now = time_.now();
+    const std::chrono::milliseconds untilTick =
+        std::clamp(nextTick_ - now, std::chrono::milliseconds{0}, kTickInterval);
+    hookDueAt_.reset();
+    if (tickWanted_) return untilTick;
+    std::optional<std::chrono::milliseconds> due = earliestHookDue();
+    if (!due) return kIdleWait;
+    const std::chrono::milliseconds wait = std::clamp(*due, untilTick, kIdleWait);
+    hookDueAt_ = now + wait;
+    return wait;
+}
+
 void Screen::runDueTicks() {
     std::chrono::milliseconds now = time_.now();
     if (now < nextTick_) return;
+    if (!tickWanted_ && !(hookDueAt_ && now >= *hookDueAt_)) return;
     nextTick_ = now + kTickInterval; // a late tick is not caught up
+    tickWanted_ = false;
+    hookDueAt_.reset();
     ++ticks_;
     // A hook may add or remove hooks: run those present now, by id.
     std::vector<int> ids;
@@ -82,25 +109,26 @@ void Screen::runDueTicks() {
     }
 }
 
-void Screen::flush() {
+bool Screen::present() {
     if (tooSmall_) {
         CellBuffer message(rows());
         buildTooSmallFrame(message);
         CursorState hidden{1, 1, CursorKind::Hidden};
-        if (everShown_ && message == shown_ && hidden == shownCursor_) return;
+        if (everShown_ && message == shown_ && hidden == shownCursor_) return false;
         terminal_.present(message, hidden);
         shown_ = message;
         shownCursor_ = hidden;
         everShown_ = true;
-        return;
+        return true;
     }
     CursorState cursor = cursor_;
     if (!cells_.contains(cursor.row, cursor.column)) cursor = {1, 1, CursorKind::Hidden};
-    if (everShown_ && cells_ == shown_ && cursor == shownCursor_) return;
+    if (everShown_ && cells_ == shown_ && cursor == shownCursor_) return false;
     terminal_.present(cells_, cursor);
     shown_ = cells_;
     shownCursor_ = cursor;
     everShown_ = true;
+    return true;
 }
 
 void Screen::buildTooSmallFrame(CellBuffer& frame) const {
@@ -122,15 +150,18 @@ void Screen::buildTooSmallFrame(CellBuffer& frame) const {
 }
 
 void Screen::waitForInput() {
-    flush();
-    std::chrono::milliseconds now = time_.now();
-    std::chrono::milliseconds timeout =
-        std::clamp(nextTick_ - now, std::chrono::milliseconds{0}, kTickInterval);
+    flush(); // what the program drew since the last tick: a tick follows soon
+    bool event = false;
     if (!hungUp_) {
-        if (std::optional<InputEvent> event = terminal_.waitInput(timeout)) takeEvent(*event);
+        if (std::optional<InputEvent> e = terminal_.waitInput(inputWaitTimeout())) {
+            takeEvent(*e);
+            event = true;
+        }
     }
     runDueTicks();
-    flush(); // a resize or a tick may have changed what is shown
+    present(); // a resize or a tick may have changed what is shown
+    // The program has yet to answer the event; the tick after its answer shows the result.
+    if (event) tickWanted_ = true;
 }
 
 void Screen::takeEvent(const InputEvent& event) {

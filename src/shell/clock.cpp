@@ -5,6 +5,7 @@
 #include "shell/menu_lines.h"
 #include "shell/menu_main.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace brask {
@@ -75,9 +76,23 @@ void clockTick(AppContext& app) {
     if (clock.holdTicks >= kHoldTicksForList) drawList(app, alt ? kAltList : kCtrlList);
 }
 
+Screen::TickDue clockNextDue(AppContext& app) {
+    using std::chrono::milliseconds;
+    const std::uint8_t flags = app.screen.shiftFlags();
+    // Counting the ticks of a held modifier towards its list.
+    if ((flags & (kShiftAlt | kShiftCtrl)) && app.clock.holdTicks < kHoldTicksForList)
+        return milliseconds{0};
+    if (app.state.clockPaused) return std::nullopt;
+    // The next second of the time of day: the wait ends at the first tick after it begins.
+    ClockState& clock = app.clock;
+    TimeOfDay t = clock.now ? clock.now() : localTimeNow();
+    return milliseconds{(100 - std::clamp(t.hundredths, 0, 99)) * 10};
+}
+
 void hookClock(AppContext& app) {
     if (app.clock.hookId != 0) return;
-    app.clock.hookId = app.screen.addTickHook([&app] { clockTick(app); });
+    app.clock.hookId =
+        app.screen.addTickHook([&app] { clockTick(app); }, [&app] { return clockNextDue(app); });
 }
 
 void unhookClock(AppContext& app) {

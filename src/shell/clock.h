@@ -1,11 +1,13 @@
 // The clock at the right end of the menu-bar line and the Alt and Ctrl shortcut lists that replace
-// the key-help line while Alt or Ctrl is held: one routine run at every timer tick (about 55 ms)
-// from the key wait. The held modifiers come from the terminal where it reports them (the kitty
-// keyboard protocol's key events, the Linux console); elsewhere they never read as held, so the
-// key-help line stays and only the clock runs.
+// the key-help line while Alt or Ctrl is held: one routine run at the timer ticks (about 55 ms
+// apart) from the key wait. While the program only waits it runs once a second, for the clock;
+// while a held modifier counts towards its list, at every tick. The held modifiers come from the
+// terminal where it reports them (the kitty keyboard protocol's key events, the Linux console);
+// elsewhere they never read as held, so the key-help line stays and only the clock runs.
 #pragma once
 
 #include "platform/system_info.h"
+#include "screen/screen.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,7 +17,6 @@
 namespace brask {
 
 struct AppContext;
-class Screen;
 
 struct ClockState {
     int row = 1;
@@ -44,6 +45,10 @@ void initClock(AppContext& app);
 // One tick: the clock unless paused, then the key-help line or, after 12 ticks of a held
 // modifier, the Alt list (Alt wins) or the Ctrl list.
 void clockTick(AppContext& app);
+
+// When the tick routine next has something to show: at every tick while a held Ctrl or Alt counts
+// towards its list; else at the clock's next second, or (clock paused) only after an event.
+Screen::TickDue clockNextDue(AppContext& app);
 
 // Installs and removes the tick routine; removed while a tool owns the screen and for Swap
 // Screen. Installing twice keeps one routine.

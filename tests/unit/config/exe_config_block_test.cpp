@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace brask {
 namespace {
@@ -89,6 +90,19 @@ TEST(ExeConfigBlockInProgram, TheEditorProgramHoldsTheMarkerOnce) {
     // The block is linked in once the program uses the settings; until then there is none.
     if (count == 0) GTEST_SKIP() << "the editor program does not use the settings block yet";
     EXPECT_EQ(count, 1u);
+}
+
+// What a copy of this test program prints (standard output and errors); a failed run adds a
+// line that says so.
+std::string childOutput(const std::string& command) {
+    FILE* child = ::popen((command + " 2>&1").c_str(), "r");
+    if (child == nullptr) return "cannot start " + command;
+    std::string output;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, child) != nullptr)
+        output += buf;
+    if (::pclose(child) != 0) output += "\nthe child failed";
+    return output;
 }
 
 // A program file with filler around a copy of the block.
@@ -191,6 +205,12 @@ TEST(ExeConfigBlockPerUser, ReadOnlyProgramFileKeepsTheBlockInTheUsersDirectory)
     const std::filesystem::path stored = home.userDirectory() / "BRASK.SET";
     EXPECT_EQ(readFileBytes(stored), blockBytes(block));
     EXPECT_EQ(test::fileMode(home.userDirectory().string()), 0700u);
+    struct stat was {
+    }, now{};
+    ASSERT_EQ(::stat(stored.c_str(), &was), 0);
+    ASSERT_EQ(syncConfigBlock(false, r, block, program), dosOk);
+    ASSERT_EQ(::stat(stored.c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, was.st_ino) << "the same block again: the file is left as it is";
 
     ExeConfigBlock next = installed; // what the program file starts with
     ConfigRecord r2 = defaults();
@@ -248,20 +268,55 @@ TEST(ExeConfigBlockSync, ARewrittenProgramStartsWithTheStoredValues) {
     EXPECT_EQ(countOccurrences(readFileBytes(dir / "brask").value_or(""), markerBytes()), 1u);
     EXPECT_EQ(test::fileMode(dir / "brask"), 0755u);
 
-    std::string command = dir / "brask";
-    command += " --gtest_also_run_disabled_tests"
-               " --gtest_filter=ExeConfigBlockChild.DISABLED_PrintStartValues 2>&1";
-    FILE* child = ::popen(command.c_str(), "r");
-    ASSERT_NE(child, nullptr);
-    std::string output;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, child) != nullptr)
-        output += buf;
-    EXPECT_EQ(::pclose(child), 0) << output;
+    std::string output = childOutput(
+        (dir / "brask").string() + " --gtest_also_run_disabled_tests"
+                                   " --gtest_filter=ExeConfigBlockChild.DISABLED_PrintStartValues");
     EXPECT_NE(output.find("lastFileName=[HELLO.PAS] firstStartState=2 home=[" +
                           dir.path().string() + "]"),
               std::string::npos)
         << output;
+}
+
+// Run only as the child of the test below: takes the settings from its own image with its
+// program file gone, so that any read or write of the file would fail.
+TEST(ExeConfigBlockChild, DISABLED_StartAndEndWithoutTheProgramFile) {
+    const std::string program = runningProgramFile();
+    ASSERT_FALSE(program.empty());
+    std::filesystem::remove(program);
+    ConfigRecord r = defaults();
+    ExeConfigBlock& block = liveExeConfigBlock();
+    const int start = syncConfigBlock(true, r, block, program);
+    const int unchanged = syncConfigBlock(false, r, block, program);
+    block.mouseEnabled = !block.mouseEnabled;
+    const int changed = syncConfigBlock(false, r, block, program);
+    std::printf("start=%d config=[%.*s] unchanged=%d changed=%d\n", start,
+                static_cast<int>(r.configFileName.view().size()), r.configFileName.view().data(),
+                unchanged, changed);
+}
+
+// The running program's own block is read from its image, not searched for in its file, and an
+// unchanged block is not written back: the program file is needed only to store a change.
+TEST(ExeConfigBlockSync, TheRunningProgramTakesItsBlockFromItsImage) {
+    ScratchDir dir;
+    ScratchHome home;
+    const std::string program = dir / "brask";
+    writeFileBytes(program, readFileBytes("/proc/self/exe").value_or(""));
+    ::chmod(program.c_str(), 0755);
+    ExeConfigBlock block = liveExeConfigBlock();
+    ConfigRecord r = defaults();
+    r.configFileName.set("IMAGE.CNF");
+    ASSERT_EQ(syncConfigBlock(false, r, block, program), dosOk);
+
+    const std::string output = childOutput(
+        program + " --gtest_also_run_disabled_tests"
+                  " --gtest_filter=ExeConfigBlockChild.DISABLED_StartAndEndWithoutTheProgramFile");
+    EXPECT_NE(output.find("start=0 config=[IMAGE.CNF] unchanged=0 changed=" +
+                          std::to_string(dosFileNotFound)),
+              std::string::npos)
+        << output;
+    EXPECT_TRUE(isImageBlock(liveExeConfigBlock(), runningProgramFile()));
+    EXPECT_FALSE(isImageBlock(block, runningProgramFile()));
+    EXPECT_FALSE(isImageBlock(liveExeConfigBlock(), program));
 }
 
 } // namespace

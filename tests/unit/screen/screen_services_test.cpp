@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace brask {
 namespace {
 
@@ -223,6 +226,70 @@ TEST_F(ScreenServices, KeyWaitPresentsAndRunsTicks) {
     EXPECT_EQ(screen.readKeyWord(), 'l');
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(time.slept(), 0ms); // headless waits never sleep
+}
+
+// Waits without input for `span`: every wait ends when its timeout has passed. The timeouts of
+// the waits, in order.
+std::vector<std::chrono::milliseconds> idleFor(ScreenFixture& f, std::chrono::milliseconds span) {
+    std::vector<std::chrono::milliseconds> waits;
+    const std::chrono::milliseconds end = f.time.now() + span;
+    f.terminal.setIdleHandler([&](HeadlessTerminal& t) {
+        waits.push_back(t.lastWaitTimeout());
+        f.time.advance(t.lastWaitTimeout());
+        t.passTime();
+    });
+    while (f.time.now() < end)
+        f.screen.waitForInput();
+    f.terminal.setIdleHandler({});
+    return waits;
+}
+
+TEST_F(ScreenServices, AnIdleWaitLastsUntilTheNextThingDue) {
+    struct Case {
+        const char* what;
+        std::function<Screen::TickDue()> due; // empty: a hook that runs at every tick
+        int waits;                            // in 10 s without input
+        int ticks;
+    };
+    const Case cases[] = {
+        {"every tick", {}, 182, 182},
+        {"once a second", [&] { return Screen::TickDue{1000ms - time.now() % 1000ms}; }, 11, 11},
+        {"nothing until an event", [] { return Screen::TickDue{}; }, 1, 1},
+    };
+    for (const Case& c : cases) {
+        int ticks = 0;
+        int id = screen.addTickHook([&] { ++ticks; }, c.due);
+        std::vector<std::chrono::milliseconds> waits = idleFor(*this, 10s);
+        EXPECT_NEAR(static_cast<int>(waits.size()), c.waits, 1) << c.what;
+        EXPECT_NEAR(ticks, c.ticks, 1) << c.what;
+        for (std::size_t i = 1; i < waits.size(); ++i) // the first tick shows the new hook
+            EXPECT_GE(waits[i], Screen::kTickInterval) << c.what << ", wait " << i;
+        screen.removeTickHook(id);
+    }
+    // No hook at all: the wait is as long as the terminal takes.
+    idleFor(*this, 1s);
+    EXPECT_EQ(screen.inputWaitTimeout(), Screen::kIdleWait);
+}
+
+TEST_F(ScreenServices, AKeyOrADrawingBringsATickSoon) {
+    int ticks = 0;
+    screen.addTickHook([&] { ++ticks; }, [] { return Screen::TickDue{}; });
+    idleFor(*this, 1s);
+    ASSERT_EQ(ticks, 1);
+    ASSERT_EQ(screen.inputWaitTimeout(), Screen::kIdleWait);
+    // A key: the tick after the program's answer to it follows within one tick interval.
+    terminal.pushKey('a');
+    EXPECT_EQ(screen.readKeyWord(), 'a');
+    EXPECT_LE(screen.inputWaitTimeout(), Screen::kTickInterval);
+    idleFor(*this, 1s);
+    EXPECT_EQ(ticks, 2);
+    // The program drew something without a key (a tool's end, a message): a tick follows.
+    screen.writeText("new", 5, 5, 7);
+    idleFor(*this, 1s);
+    EXPECT_EQ(ticks, 3);
+    // Nothing changed: no tick.
+    idleFor(*this, 5s);
+    EXPECT_EQ(ticks, 3);
 }
 
 TEST_F(ScreenServices, ShrinkBelowTheMinimumAndBack) {

@@ -9,7 +9,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <set>
 
 namespace brask {
 namespace {
@@ -121,6 +123,76 @@ TEST_F(Clock, RunsFromTheKeyWaitWhileHooked) {
     time.advance(std::chrono::milliseconds(60));
     screen.waitForInput();
     EXPECT_EQ(clockCells(), " 1:05:09p") << "right again at the first tick after";
+}
+
+// The clock hooked as it runs in the program, on a time of day that follows the screen's clock,
+// with the program waiting for keys and no key coming: it wakes the program once a second and
+// shows every second; a held Alt still takes 12 ticks to bring its list.
+class IdleClock : public Clock {
+protected:
+    IdleClock() {
+        app.clock.now = [this] {
+            const auto ms = time.now().count();
+            TimeOfDay t;
+            t.hour = 13;
+            t.minute = static_cast<int>(ms / 60000 % 60);
+            t.second = static_cast<int>(ms / 1000 % 60);
+            t.hundredths = static_cast<int>(ms % 1000 / 10);
+            return t;
+        };
+        time.advance(std::chrono::milliseconds(250)); // not on a second
+        hookClock(app);
+    }
+    // Waits without input until `until` (on the screen's clock); `each` runs at every wait.
+    // The number of waits.
+    int idleUntil(std::chrono::milliseconds until, const std::function<void()>& each = {}) {
+        int waits = 0;
+        terminal.setIdleHandler([&](HeadlessTerminal& t) {
+            ++waits;
+            time.advance(t.lastWaitTimeout());
+            t.passTime();
+        });
+        while (time.now() < until) {
+            screen.waitForInput();
+            if (each) each();
+        }
+        terminal.setIdleHandler({});
+        return waits;
+    }
+};
+
+TEST_F(IdleClock, WakesOnceASecondAndShowsEverySecond) {
+    idleUntil(std::chrono::milliseconds(1100));
+    std::set<std::string> shown;
+    const int waits =
+        idleUntil(std::chrono::milliseconds(11100), [&] { shown.insert(clockCells()); });
+    EXPECT_EQ(waits, 10);
+    EXPECT_EQ(shown.size(), 10u) << "every second of the ten";
+    EXPECT_EQ(clockCells(), " 1:00:12p"); // the last wait ended at 12 s
+    // Each wait ended on a second, never more than one tick after it.
+    EXPECT_LE(time.now() % std::chrono::milliseconds(1000), Screen::kTickInterval);
+}
+
+TEST_F(IdleClock, AHeldAltStillTakesTwelveTicks) {
+    using std::chrono::milliseconds;
+    idleUntil(milliseconds(1100));
+    terminal.push(ShiftEvent{kShiftAlt});
+    screen.waitForInput(); // the press arrives
+    const milliseconds pressed = time.now();
+    std::optional<milliseconds> listed;
+    int waits = idleUntil(pressed + milliseconds(2000), [&] {
+        if (!listed && lastRow() == plain(kAltListText)) listed = time.now() - pressed;
+    });
+    ASSERT_TRUE(listed);
+    EXPECT_GE(*listed, 11 * Screen::kTickInterval);
+    EXPECT_LE(*listed, 13 * Screen::kTickInterval);
+    EXPECT_LE(waits, 12 + 3) << "once the list is shown, only the clock's seconds wake";
+    // The release: the key-help line is back at the next tick.
+    terminal.push(ShiftEvent{0});
+    screen.waitForInput();
+    const milliseconds released = time.now();
+    idleUntil(released + Screen::kTickInterval);
+    EXPECT_EQ(lastRow(), plain(kKeyHelpLineText));
 }
 
 // The TZ variable of the process for a while.

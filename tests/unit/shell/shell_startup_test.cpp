@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sys/stat.h>
 
 namespace brask {
 namespace {
@@ -135,6 +136,76 @@ TEST_F(StartUp, ProgramFileWithoutTheMarkerIsLeftAlone) {
     RunResult result = run();
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(file(programFile), "no settings block in here");
+}
+
+// Identity and time of a file: a file written again (a new file renamed into place) differs.
+struct FileStamp {
+    ino_t inode = 0;
+    std::int64_t mtimeNs = -1;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+FileStamp stampOf(const std::filesystem::path& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {st.st_ino, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
+// Quit writes the settings block, the options file and the recent-files list only when their
+// bytes change: an unchanged run leaves all three as they were, inode and time.
+TEST_F(StartUp, ShutdownWritesOnlyTheSettingsFilesThatChanged) {
+    laterStart();
+    programFile = (dir.path() / "fake-brask").string();
+    const std::string blockBytes(reinterpret_cast<const char*>(&block), sizeof block);
+    writeFileBytes(programFile, std::string(3000, 'x') + blockBytes + std::string(500, 'y'));
+    writeFileBytes(dir.path() / "a.txt", "alpha\n");
+    writeFileBytes(dir.path() / "b.txt", "beta\n");
+    const std::filesystem::path files[] = {programFile, home.userDirectory() / "BRASK.CNF",
+                                           home.userDirectory() / "BRASK.PIK"};
+    auto stamps = [&] {
+        std::vector<FileStamp> all;
+        for (const auto& f : files)
+            all.push_back(stampOf(f));
+        return all;
+    };
+    auto runOnce = [&](std::vector<std::string> args, std::function<void()> change) {
+        next = 0;
+        steps.clear();
+        quitAt(change);
+        run(std::move(args));
+    };
+    runOnce({"a.txt"}, [] {});
+    const std::vector<FileStamp> first = stamps();
+    for (const FileStamp& stamp : first)
+        ASSERT_NE(stamp.mtimeNs, -1) << "each file was written by the first run";
+    runOnce({"a.txt"}, [] {});
+    EXPECT_EQ(stamps(), first) << "nothing changed: nothing written";
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::function<void()> change;
+        std::vector<bool> written; // program file, options file, recent files
+    };
+    const Case cases[] = {
+        {"another file: the block and the list", {"b.txt"}, [] {}, {true, false, true}},
+        {"a new tab size: the options file",
+         {"b.txt"},
+         [&] { app->window(1).SetTabSize(app->window(1).tabSize + 1); },
+         {false, true, false}},
+        {"the cursor line: the list",
+         {"b.txt"},
+         [&] { app->window(1).GotoPosition(2, 1); },
+         {false, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<FileStamp> before = stamps();
+        runOnce(c.args, c.change);
+        const std::vector<FileStamp> after = stamps();
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(after[i] != before[i], c.written[i]) << files[i];
+    }
 }
 
 TEST_F(StartUp, TooSmallTerminalEndsWithAMessage) {
