@@ -148,11 +148,12 @@ void TextEditor::Process() {
         if (command == CmdLiteral) command = readLiteral();
         lastCommand = command;
         TextPos before = CursorPos();
-        std::uint32_t group = undoGroupHook ? undoGroupHook() : 0;
-        UndoPlace place = undoPlace();
-        std::size_t offset = cursorOffset();
+        bool record = undoRecording && command != CmdUndo && command != CmdRedo;
+        std::uint32_t group = record && undoGroupHook ? undoGroupHook() : 0;
+        UndoPlace place = record ? undoPlace() : UndoPlace{};
+        std::size_t offset = record ? cursorOffset() : 0;
         processCommand(command);
-        if (command != CmdUndo && command != CmdRedo) recordUndo(command, place, offset, group);
+        if (record) recordUndo(command, place, offset, group);
         noteLastPosition(command, before);
     } while (!exitProcess && command != CmdError);
     // Pending typing is never left only in the line copy when control goes back.

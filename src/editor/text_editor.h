@@ -165,6 +165,12 @@ public:
     // The playback the keys of the command just read come from (a keystroke macro), 0 for
     // none; every change of one playback is one step.
     std::function<std::uint32_t()> undoGroupHook;
+    // Off, no change is recorded: only for measuring what keeping the history costs (a user's
+    // editor always keeps it).
+    bool undoRecording = true;
+    // For the tests: every change found is checked against the one the whole texts give (an
+    // assertion fails when they differ).
+    bool checkUndoChanges = false;
 
     // ---- Search and replace (search_*.cpp) ----
     // Find, replace and repeat; false when the command is not one of them.
@@ -241,10 +247,37 @@ private:
     void logicalText(std::string& out);
     void recordUndo(Command command, const UndoPlace& before, std::size_t offsetBefore,
                     std::uint32_t group);
+    // The change of a command that left the buffer as it was, from the line copy alone; false
+    // when it cannot be told that way. `found` is false when nothing changed.
+    bool lineCopyChange(std::size_t headLimit, UndoChange& change, bool& found,
+                        bool& atLineEnd) const;
+    // The change found by comparing the text with the shadow; `around` when the memo's own
+    // changes of the buffer are all the command made, so that only the part they touched and the
+    // line copies need be compared.
+    bool wholeTextChange(std::size_t headLimit, bool around, UndoChange& change, bool& atLineEnd);
+    // The shadow as one string again, and the line copy's place in it taken anew.
+    void settleShadow();
+    void followLineCopy();
+    // The shadow taken from the text as it is (after loading, undo and redo).
+    void shadowFromText();
+    void checkChange(std::size_t headLimit, bool found, const UndoChange& change, bool atLineEnd);
     bool applyStep(const UndoStep& step, bool forward);
     UndoHistory undo_;
-    std::string undoShadow_;  // the text after the last recorded change
-    std::string undoScratch_; // the text being compared with it
+    // The text after the last recorded change: undoShadow_, in which, while `line.active`, the
+    // bytes [line.at, line.at + line.span) stand for line.bytes. Typing changes only that line,
+    // so the shadow follows it without touching the rest of the text.
+    std::string undoShadow_;
+    std::string undoScratch_; // the whole text being compared with it
+    struct ShadowLine {
+        bool active = false;
+        std::string bytes;
+        std::size_t at = 0, span = 0;
+        // The buffer the shadow matched: the line copy's start, the bytes of the buffer it stood
+        // for and the text's length. What the memo's changes touched is counted from then on.
+        std::uint16_t lineStart = 0;
+        std::size_t original = 0, textBytes = 0;
+    } shadowLine_;
+    std::string checkShadow_; // the whole shadow, to check the changes found against
 
     // The command loop (editor_process.cpp).
     bool processStart();

@@ -239,6 +239,7 @@ void TextMemo::FlushLine(bool trim) {
     }
     ShiftText(currentLineStart, delta);
     std::memcpy(text + currentLineStart - 1, lineText.data(), lineText.size());
+    noteWritten(currentLineStart - 1u, currentLineStart - 1u + lineText.size());
     lineOriginal = lineText;
     options |= efModified;
     textChanged = true;
@@ -307,6 +308,9 @@ void TextMemo::ShiftText(std::uint16_t offset, int delta) {
     assert(static_cast<long>(textLength) + parkedBytes_ + delta <= bufferSize);
     std::uint8_t* at = text + offset - 1;
     int tail = textLength - offset + 1; // up to and including the Ctrl-Z
+    // The bytes from offset on (less those removed) keep their place before the text's end.
+    changedFrom = std::min<std::size_t>(changedFrom, offset - 1u);
+    keptTail = std::min<std::size_t>(keptTail, tail - 1 - std::max(0, -delta));
     if (delta > 0) {
         std::memmove(at + delta, at, tail);
     } else if (delta < 0) {
@@ -332,6 +336,7 @@ void TextMemo::InsertLineBreak(int n, int column) {
     ShiftText(static_cast<std::uint16_t>(p + 1), growth);
     At(static_cast<std::uint16_t>(p + 1)) = kCR;
     At(static_cast<std::uint16_t>(p + 2)) = kLF;
+    noteWritten(static_cast<std::size_t>(p), static_cast<std::size_t>(p) + 2);
     ++lineCount;
     if (currentLine > n) {
         ++currentLine;
@@ -361,6 +366,7 @@ void TextMemo::DeleteLine(int n) {
         lineCount = 1; // the text is empty: the Ctrl-Z alone
         textLength = 1;
         text[0] = kCtrlZ;
+        noteWritten(0, 0);
     }
     if (currentLine > n) {
         --currentLine;
@@ -459,6 +465,7 @@ void TextMemo::ParkLinesBelow() {
 }
 
 void TextMemo::parkFrom(std::uint8_t* cr, int lines) {
+    changedFrom = keptTail = 0;
     auto bytes = static_cast<std::size_t>(text + textLength - 1 - cr);
     std::memmove(text + bufferSize - bytes, cr, bytes);
     *cr = kCtrlZ;
@@ -469,6 +476,7 @@ void TextMemo::parkFrom(std::uint8_t* cr, int lines) {
 }
 
 void TextMemo::bringParkedLines(int n) {
+    changedFrom = keptTail = 0;
     std::uint8_t* parked = text + bufferSize - parkedBytes_;
     std::uint8_t* end = text + bufferSize;
     int passed = 0;

@@ -8,6 +8,8 @@
 #include "platform/swap_arena.h"
 #include "ui/command_window.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -171,11 +173,24 @@ public:
     bool keepLongLines = false;
     // Lines allowed beyond maxLines for the duration of one operation (the loader's split).
     int extraLines = 0;
+    // What the memo's own changes of the buffer (ShiftText, the line breaks and line writes,
+    // parking) touched since ForgetBufferChanges: the text (without its Ctrl-Z) is as it was
+    // before offset changedFrom (0-based) and in its last keptTail bytes. Untouched, both are
+    // kUntouched. Bytes written by anything else are not seen here.
+    static constexpr std::size_t kUntouched = static_cast<std::size_t>(-1);
+    std::size_t changedFrom = kUntouched, keptTail = kUntouched;
+    void ForgetBufferChanges() { changedFrom = keptTail = kUntouched; }
 
 protected:
     virtual EditorOptions internalOptions() const { return kMemoInternalOptions; }
     void initFields();
     // Moves the cache to line n starting at offset start (both already known).
+    // Bytes [from, to) (0-based) of the text as it is now were written.
+    void noteWritten(std::size_t from, std::size_t to) {
+        std::size_t length = textLength - 1u;
+        changedFrom = std::min(changedFrom, from);
+        keptTail = std::min(keptTail, length - std::min(to, length));
+    }
     void setCache(int n, std::uint16_t start) {
         cacheLine = static_cast<std::uint16_t>(n), cacheStart = start;
     }

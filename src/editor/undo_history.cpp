@@ -3,24 +3,47 @@
 #include "editor/undo_history.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 namespace brask {
 
+// Long equal runs are passed a page at a time, shorter ones a word at a time.
+std::size_t CommonHead(const char* a, const char* b, std::size_t n) {
+    std::size_t i = 0;
+    while (n - i >= 4096 && std::memcmp(a + i, b + i, 4096) == 0)
+        i += 4096;
+    for (std::uint64_t x = 0, y = 0; n - i >= 8; i += 8) {
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) break;
+    }
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+std::size_t CommonTail(const char* aEnd, const char* bEnd, std::size_t n) {
+    std::size_t i = 0;
+    while (n - i >= 4096 && std::memcmp(aEnd - i - 4096, bEnd - i - 4096, 4096) == 0)
+        i += 4096;
+    for (std::uint64_t x = 0, y = 0; n - i >= 8; i += 8) {
+        std::memcpy(&x, aEnd - i - 8, 8);
+        std::memcpy(&y, bEnd - i - 8, 8);
+        if (x != y) break;
+    }
+    while (i < n &&
+           aEnd[-1 - static_cast<std::ptrdiff_t>(i)] == bEnd[-1 - static_cast<std::ptrdiff_t>(i)])
+        ++i;
+    return i;
+}
+
 bool FindChange(std::string_view from, std::string_view to, std::size_t headLimit,
                 UndoChange& change) {
     std::size_t shorter = std::min(from.size(), to.size());
-    std::size_t head = std::min(headLimit, shorter);
-    head = static_cast<std::size_t>(
-        std::mismatch(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(head), to.begin())
-            .first -
-        from.begin());
+    std::size_t head = CommonHead(from.data(), to.data(), std::min(headLimit, shorter));
     std::size_t tailRoom = shorter - head;
-    auto tail = static_cast<std::size_t>(
-        std::mismatch(from.rbegin(), from.rbegin() + static_cast<std::ptrdiff_t>(tailRoom),
-                      to.rbegin())
-            .first -
-        from.rbegin());
+    std::size_t tail = CommonTail(from.data() + from.size(), to.data() + to.size(), tailRoom);
     // Equal texts (also when the head was cut short) have no change.
     if (head + tail == from.size() && from.size() == to.size()) return false;
     change.offset = head;
@@ -36,6 +59,16 @@ bool JoinChanges(UndoChange& first, const UndoChange& next) {
     std::size_t aBegin = first.offset, aEnd = first.offset + first.inserted.size();
     std::size_t bBegin = next.offset, bEnd = next.offset + next.removed.size();
     if (bBegin > aEnd || aBegin > bEnd) return false;
+    // The common cases of typing: a character added at the end of the run, or the run's last
+    // characters taken back.
+    if (next.removed.empty() && bBegin == aEnd) {
+        first.inserted += next.inserted;
+        return true;
+    }
+    if (next.inserted.empty() && bEnd == aEnd && bBegin >= aBegin) {
+        first.inserted.erase(bBegin - aBegin);
+        return true;
+    }
     std::size_t begin = std::min(aBegin, bBegin), end = std::max(aEnd, bEnd);
     std::string middle(end - begin, '\0'); // the stretch between the two changes
     middle.replace(aBegin - begin, first.inserted.size(), first.inserted);

@@ -48,6 +48,11 @@ struct UndoStep {
     std::size_t bytes = 0;
 };
 
+// The number of bytes a and b have in common at their starts (CommonHead) or at their ends
+// (CommonTail, given the ends), comparing at most n.
+std::size_t CommonHead(const char* a, const char* b, std::size_t n);
+std::size_t CommonTail(const char* aEnd, const char* bEnd, std::size_t n);
+
 // The change that turns `from` into `to`: the longest common head (at most headLimit bytes)
 // and then the longest common tail of what is left. False when the two are equal.
 bool FindChange(std::string_view from, std::string_view to, std::size_t headLimit,

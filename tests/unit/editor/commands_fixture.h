@@ -64,6 +64,7 @@ struct Session {
         };
         cp.AddKey(kExitCode, 1, kAltX);
         ed.SetCommandProcessor(&cp);
+        ed.checkUndoChanges = true; // each change told from the line copy is checked
         ed.SetRightMargin(70);
         ed.ClearOptions(efSmartTabs | efAutoIndent | efWordWrap);
         load(lines);
