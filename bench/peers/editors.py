@@ -80,11 +80,12 @@ class Editor:
     left to settle (a prompt opens, a mode changes)."""
 
     def __init__(self, name, argv, goto, quit, abandon, up, down, pgdn, end, letter_before=(),
-                 letter_after=(), ready_rows=18, seconds_clock=False):
+                 letter_after=(), ready_rows=18, seconds_clock=False, column_two=None):
         self.name, self.argv = name, argv
         self.goto, self.quit, self.abandon = goto, quit, abandon
         self.up, self.down, self.pgdn, self.end = up, down, pgdn, end
         self.seconds_clock = seconds_clock  # a clock on the screen that changes every second
+        self.column_two = column_two  # what the status line shows once the letter is typed
         self.letter_before, self.letter_after = letter_before, letter_after
         self.ready_rows = ready_rows
         self.program = None  # the path of the executable, once found
@@ -104,7 +105,7 @@ def brask(path):
     # text is left unsaved with N.
     return Editor("brask", [path, SAMPLE], goto=[b"\x0al", b"\x19" + GOTO], quit=[b"\x1bx"],
                   abandon=[b"\x1bx", b"n"], up=b"\x05", down=b"\x18", pgdn=b"\x03",
-                  end=b"\x11c", seconds_clock=True)
+                  end=b"\x11c", seconds_clock=True, column_two="Col: 2 ")
 
 
 def peers():
@@ -120,7 +121,9 @@ def peers():
         Editor("mcedit", ["mcedit", SAMPLE], goto=[b"\x1bl", GOTO], quit=[F10],
                abandon=[F10, b"n"], up=UP, down=DOWN, pgdn=PGDN, end=CTRL_END),
         Editor("joe", ["joe", SAMPLE], goto=[b"\x0bl", GOTO], quit=[b"\x0bq"],
-               abandon=[b"\x0bq", b"y"], up=UP, down=DOWN, pgdn=PGDN, end=b"\x0bv"),
+               abandon=[b"\x0bq", b"y"], up=UP, down=DOWN, pgdn=PGDN, end=b"\x0bv",
+               column_two="Col 2 "),
         Editor("jstar", ["jstar", SAMPLE], goto=[b"\x11i", GOTO], quit=[b"\x0bq"],
-               abandon=[b"\x0bq", b"y"], up=b"\x05", down=b"\x18", pgdn=b"\x03", end=b"\x11c"),
+               abandon=[b"\x0bq", b"y"], up=b"\x05", down=b"\x18", pgdn=b"\x03", end=b"\x11c",
+               column_two="Col 2 "),
     ]

@@ -210,6 +210,8 @@ def session_run(bench, idle, strace_log=None):
         out = {"letter": measure_key(s, b"x", ed.seconds_clock)}
         if "x" + label not in cursor_line_text(s):
             bench.faults.append("the typed letter is not on the screen: " + cursor_line_text(s))
+        if ed.column_two and ed.column_two not in "".join(s.model.text_rows()):
+            bench.faults.append("the status line does not show the new column after the letter")
         out["backspace"] = measure_key(s, b"\x7f", ed.seconds_clock)
         if "x" + label in cursor_line_text(s):
             bench.faults.append("Backspace left the letter on the screen")
