@@ -1,33 +1,23 @@
-// Draws the cell buffer on a terminal through ncursesw: code page 437 glyphs as Unicode, PC
-// attributes as terminal colours (ANSI colours, or the VGA palette where the terminal has more
-// colours and says it has true colour), blink from attribute bit 7, monochrome drawing when
-// colour is off. Only cells that changed are handed to ncurses, which writes only what differs
-// on the terminal. Knows nothing about input or tty modes.
+// Draws the cell buffer on a terminal described by its terminfo entry: code page 437 glyphs as
+// Unicode, PC attributes as terminal colours (ANSI colours, or the VGA palette where the terminal
+// has more colours and says it has true colour), blink from attribute bit 7, monochrome drawing
+// when colour is off. The frame painter works out the bytes from the last frame to the next;
+// each frame goes to the terminal in one write. Knows nothing about input or tty modes.
 #pragma once
 
 #include "screen/cell_buffer.h"
+#include "screen/frame_painter.h"
 #include "screen/terminal.h"
+#include "screen/terminal_caps.h"
 
-#include <array>
 #include <cstdio>
 #include <memory>
 #include <string>
 
-struct screen; // ncurses' SCREEN
-
 namespace brask {
 
-// How PC colours become terminal colours.
-enum class ColourDepth : std::uint8_t {
-    Monochrome, // fewer than 8 colours, or NO_COLOR: 07 normal, 0F bright, 70 reverse, 01 underline
-    Ansi8,      // 8 colours, bright foregrounds drawn bold
-    Ansi16,     // the terminal's 16 ANSI colours
-    Vga256,     // the VGA palette, approximated in the 256-colour cube (true colour terminals)
-    VgaDirect,  // the VGA palette exactly (direct-colour terminal types)
-};
-
-// Makes the C library's character type UTF-8 (ncursesw converts glyphs with it); the locale of
-// the environment when it is UTF-8, else C.UTF-8. False when neither is available.
+// Makes the C library's character type UTF-8; the locale of the environment when it is UTF-8,
+// else C.UTF-8. False when neither is available.
 bool ensureUtf8Locale();
 
 // The colour depth for a terminal with this many colours; NO_COLOR and true colour from the
@@ -36,10 +26,10 @@ ColourDepth chooseColourDepth(int colours, bool noColour, bool trueColour);
 
 class Renderer {
 public:
-    // A screen of terminal type `term` writing to out (the terminal's input is not read through
-    // ncurses; in is only given to it). nullptr when the type is unknown to terminfo. A type
-    // that cannot place the cursor (dumb, hard copy) gives a renderer that showsScreen() false,
-    // has changed nothing on the terminal and draws nothing.
+    // A screen of terminal type `term` writing to out (in is the terminal's input, which the
+    // renderer does not read). nullptr when the type is unknown to terminfo. A type that cannot
+    // place the cursor (dumb, hard copy) gives a renderer that showsScreen() false, has changed
+    // nothing on the terminal and draws nothing.
     static std::unique_ptr<Renderer> create(const std::string& term, std::FILE* out, std::FILE* in,
                                             bool noColour, bool trueColour);
     bool showsScreen() const { return showsScreen_; }
@@ -55,45 +45,35 @@ public:
     void invalidate();
     // Leaves the alternate screen, showing the terminal's normal screen, until the next draw.
     void showNormalScreen();
-    // Ends ncurses: normal screen, terminal cursor and modes as they were.
+    // Ends the screen: normal screen, terminal cursor and attributes as they were.
     void end();
 
     ColourDepth depth() const { return depth_; }
-    ScreenSize size() const;
+    ScreenSize size() const { return size_; }
     // The terminal's string capability, or empty.
     static std::string capability(const char* name);
-    // Records the tty modes now set as the program's modes (ncurses puts them back after a
-    // pause of the screen).
-    void adoptTtyModes();
-    // Writes bytes to the terminal after everything ncurses has written.
+    // Writes bytes to the terminal.
     void writeRaw(const std::string& bytes);
     // The bytes that give the terminal its own cursor style back (at the end and while the
     // normal screen shows); DECSCUSR 0 until the terminal's style is known.
     void setOwnCursor(std::string bytes) { ownCursor_ = std::move(bytes); }
     const std::string& ownCursor() const { return ownCursor_; }
+    // The number of writes made so far (one per frame).
+    long writes() const { return writes_; }
 
 private:
     Renderer() = default;
-    void drawCell(int row, int column, Cell cell);
-    int pairFor(std::uint8_t attr);
-    void placeCursor(const CellBuffer& frame, CursorState cursor);
 
-    screen* screen_ = nullptr;
+    std::unique_ptr<TerminfoEntry> entry_;
+    std::unique_ptr<FramePainter> painter_;
     std::FILE* out_ = nullptr;
     ColourDepth depth_ = ColourDepth::Ansi16;
-    CellBuffer last_{0};
-    bool valid_ = false;
+    ScreenSize size_;
     bool ended_ = false;
     bool showsScreen_ = true;
     bool onNormalScreen_ = false;
-    bool cursorKnown_ = false;
-    CursorKind cursorKind_ = CursorKind::Normal;
-    std::array<int, 128> pairs_{};
+    long writes_ = 0;
     std::string ownCursor_ = "\x1b[0 q";
 };
-
-// DECSCUSR shapes for the cursor kinds: normal a blinking underline, insert a blinking block,
-// block a steady block; 0 gives the terminal its own shape back.
-std::string cursorShapeBytes(CursorKind kind);
 
 } // namespace brask

@@ -28,7 +28,7 @@ FunctionKeyNumbering functionKeyNumbering(std::string_view termName);
 std::vector<TerminalFunctionKey> functionKeysFromEntry(const std::vector<std::string>& kf,
                                                        FunctionKeyNumbering numbering);
 
-// kf1..kf63 of the current ncurses terminal.
+// kf1..kf63 of the current terminal type.
 std::vector<TerminalFunctionKey> currentTerminalFunctionKeys(std::string_view termName);
 
 } // namespace brask

@@ -204,7 +204,6 @@ void TtyTerminal::setRawModes() {
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
     ::tcsetattr(fd_, TCSANOW, &t);
-    renderer_->adoptTtyModes();
 }
 
 void TtyTerminal::writeBytes(const std::string& bytes) {

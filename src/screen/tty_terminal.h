@@ -1,7 +1,7 @@
-// The terminal the user sits at: raw input decoded into key words, the cell buffer drawn through
-// ncursesw on the alternate screen, mouse reporting, bracketed paste, the kitty keyboard protocol
-// where the terminal offers it, window size changes, hang-ups, and the Linux console's shift
-// state. The terminal is restored on every way out, fatal signals included.
+// The terminal the user sits at: raw input decoded into key words, the cell buffer drawn from its
+// terminfo entry on the alternate screen, mouse reporting, bracketed paste, the kitty keyboard
+// protocol where the terminal offers it, window size changes, hang-ups, and the Linux console's
+// shift state. The terminal is restored on every way out, fatal signals included.
 #pragma once
 
 #include "screen/key_decoder.h"

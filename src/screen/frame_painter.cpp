@@ -1,0 +1,207 @@
+// The painter's frames: full redraws, the cells of a line, sideways shifts and scrolled blocks.
+#include "screen/frame_painter.h"
+
+#include "screen/cp437.h"
+
+#include <algorithm>
+#include <map>
+
+namespace brask {
+namespace {
+
+std::size_t utf8Length(char32_t cp) {
+    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+}
+
+} // namespace
+
+void FramePainter::setTerminalSize(ScreenSize size) {
+    terminal_ = size;
+    valid_ = false;
+}
+
+Look FramePainter::erasedLook(const State& s) const {
+    // Erased cells take the current background where the terminal says so, else its own.
+    if (caps_.eraseColour && s.pen) return CellStyle::blankLook(*s.pen);
+    return CellStyle::blankLook(Pen{});
+}
+
+std::string FramePainter::paint(const CellBuffer& frame, CursorState cursor) {
+    Target t;
+    t.rows = std::min(frame.rows(), terminal_.rows);
+    t.columns = std::min(frame.columns(), terminal_.columns);
+    t.looks.reserve(static_cast<std::size_t>(t.rows * t.columns));
+    for (int r = 1; r <= t.rows; ++r)
+        for (int c = 1; c <= t.columns; ++c) {
+            Cell cell = frame.at(r, c);
+            t.looks.push_back(style_.look(cell));
+            t.pens.push_back(style_.pen(cell.attr));
+        }
+    State& s = state_;
+    s.out.clear();
+    if (!valid_ || s.rows != t.rows || s.columns != t.columns) {
+        fullRedraw(s, t);
+        valid_ = true;
+    } else {
+        scrollCandidates(s, t);
+    }
+    placeCursor(s, cursor);
+    return std::move(s.out);
+}
+
+void FramePainter::fullRedraw(State& s, const Target& t) const {
+    s.rows = t.rows;
+    s.columns = t.columns;
+    s.out += caps_.sgr0;
+    s.pen = Pen{};
+    // Clear to the background most blanks have, where erasing takes the current colours.
+    if (caps_.eraseColour) {
+        std::map<std::pair<int, std::uint8_t>, std::pair<int, std::size_t>> counts;
+        for (std::size_t i = 0; i < t.looks.size(); ++i)
+            if (t.looks[i].glyph == U' ') {
+                auto& entry = counts[{t.looks[i].pen.bg, t.looks[i].pen.flags}];
+                if (entry.first++ == 0) entry.second = i;
+            }
+        int most = 0;
+        std::size_t which = 0;
+        for (const auto& [key, entry] : counts)
+            if (entry.first > most) most = entry.first, which = entry.second;
+        if (most > 0) setPen(s, t.pens[which]);
+    }
+    s.out += caps_.clear;
+    s.shown.assign(t.looks.size(), erasedLook(s));
+    s.known.assign(t.looks.size(), caps_.clear.empty() ? 0 : 1);
+    s.row = s.column = 1;
+    s.placed = !caps_.clear.empty();
+    s.pendingWrap = false;
+    // Beyond the frame the terminal keeps its own colours.
+    bool wider = terminal_.columns > t.columns, taller = terminal_.rows > t.rows;
+    if ((wider || taller) && caps_.eraseColour && !(s.pen == Pen{})) {
+        setPen(s, Pen{});
+        for (int r = 1; wider && r <= t.rows; ++r) {
+            moveTo(s, r, t.columns + 1);
+            s.out += caps_.el;
+        }
+        if (taller) {
+            moveTo(s, t.rows + 1, 1);
+            s.out += caps_.ed;
+        }
+    }
+    for (int r = 1; r <= t.rows; ++r)
+        paintRowPlain(s, t, r);
+}
+
+// The bytes of writing the cells of a line from column `from` up to `to` as they are.
+std::size_t FramePainter::writeCost(const State& s, const Target& t, int row, int from,
+                                    int to) const {
+    std::optional<Pen> pen = s.pen;
+    std::size_t cost = 0;
+    for (int c = from; c < to; ++c) {
+        std::size_t i = t.at(row, c);
+        const Look& look = t.looks[i];
+        if (!(look.glyph == U' ' && pen && CellStyle::blankLook(*pen) == look)) {
+            cost += penBytes(pen, t.pens[i]).size();
+            pen = t.pens[i];
+        }
+        cost += utf8Length(look.glyph);
+    }
+    return cost;
+}
+
+// A run of changed blanks erased at once (to the line's end, or so many cells) where that is
+// shorter than writing them; false leaves them to be written.
+bool FramePainter::eraseRun(State& s, const Target& t, int row, int start, int end) const {
+    std::size_t i = t.at(row, start);
+    const Look& look = t.looks[i];
+    bool keepPen = s.pen && CellStyle::blankLook(*s.pen) == look;
+    Pen pen = keepPen ? *s.pen : t.pens[i];
+    Look erased = caps_.eraseColour ? CellStyle::blankLook(pen) : CellStyle::blankLook(Pen{});
+    if (!(erased == look)) return false;
+    bool toEnd = end > t.columns && t.columns == terminal_.columns && !caps_.el.empty();
+    std::string erase = toEnd ? caps_.el : TerminalCaps::expand(caps_.ech, end - start);
+    if (erase.empty()) return false;
+    int next = end;
+    while (next <= t.columns && s.known[t.at(row, next)] &&
+           s.shown[t.at(row, next)] == t.looks[t.at(row, next)])
+        ++next;
+    std::size_t erasing = erase.size(), writing = static_cast<std::size_t>(end - start);
+    if (next <= t.columns) {
+        erasing += moveBytes(row, start, true, false, row, next).size();
+        writing += moveBytes(row, end, true, false, row, next).size();
+    }
+    if (erasing >= writing) return false;
+    moveTo(s, row, start);
+    setPen(s, pen);
+    s.out += erase;
+    int last = toEnd ? t.columns : end - 1;
+    for (int c = start; c <= last; ++c) {
+        s.shown[t.at(row, c)] = erased;
+        s.known[t.at(row, c)] = 1;
+    }
+    return true;
+}
+
+void FramePainter::put(State& s, const Target& t, int row, int column) const {
+    std::size_t i = t.at(row, column);
+    // Right after the last column the next glyph goes to the next line's first cell by itself.
+    bool wraps = s.pendingWrap && s.row + 1 == row && column == 1 && s.row < terminal_.rows;
+    if (!wraps) moveTo(s, row, column);
+    const Look& look = t.looks[i];
+    if (!(look.glyph == U' ' && s.pen && CellStyle::blankLook(*s.pen) == look))
+        setPen(s, t.pens[i]);
+    bool lastColumn = column == terminal_.columns;
+    // Without the late wrap the last cell of the screen would scroll it: it is left as it is.
+    if (lastColumn && row == terminal_.rows && caps_.autoMargins && !caps_.lateWrap) {
+        s.shown[i] = look;
+        s.known[i] = 1;
+        return;
+    }
+    appendUtf8(s.out, look.glyph);
+    s.shown[i] = look;
+    s.known[i] = 1;
+    s.row = row;
+    if (!lastColumn) {
+        s.column = column + 1;
+        s.pendingWrap = false;
+    } else if (caps_.autoMargins && caps_.lateWrap) {
+        s.column = column;
+        s.pendingWrap = true;
+    } else if (caps_.autoMargins) {
+        s.row = row + 1, s.column = 1, s.pendingWrap = false;
+    } else {
+        s.placed = false; // terminals differ on where the cursor stays
+    }
+}
+
+void FramePainter::paintRowPlain(State& s, const Target& t, int row) const {
+    auto changed = [&](int c) {
+        std::size_t i = t.at(row, c);
+        return !s.known[i] || !(s.shown[i] == t.looks[i]);
+    };
+    int c = 1;
+    for (;;) {
+        int start = c;
+        while (start <= t.columns && !changed(start))
+            ++start;
+        if (start > t.columns) return;
+        // The unchanged cells up to the change may be cheaper to write again than to skip.
+        if (s.placed && !s.pendingWrap && s.row == row && s.column < start && s.column >= c) {
+            std::size_t over = writeCost(s, t, row, s.column, start);
+            if (over < moveBytes(s, row, start).size())
+                for (int k = s.column; k < start; ++k)
+                    put(s, t, row, k);
+        }
+        const Look& look = t.looks[t.at(row, start)];
+        int end = start;
+        while (end <= t.columns && changed(end) && t.looks[t.at(row, end)] == look)
+            ++end;
+        if (look.glyph == U' ' && end - start >= 3 && eraseRun(s, t, row, start, end)) {
+            c = end;
+            continue;
+        }
+        put(s, t, row, start);
+        c = start + 1;
+    }
+}
+
+} // namespace brask

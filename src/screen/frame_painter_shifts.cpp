@@ -1,0 +1,298 @@
+// The painter's shortcuts: a line whose text moved sideways is shifted with insert- and
+// delete-character, a block of lines that moved up or down is scrolled in a region. Each way is
+// tried on the model and the shortest output wins, so a shortcut is only taken where it pays.
+#include "screen/frame_painter.h"
+
+#include <algorithm>
+
+namespace brask {
+namespace {
+
+constexpr int kMaxShift = 4;      // cells a line is shifted by at most
+constexpr int kBalancePlaces = 3; // places tried for the shift that keeps the line's end
+constexpr int kMaxScroll = 24;    // lines a block is scrolled by at most
+
+struct Shift {
+    bool insert;
+    int column, count;
+};
+
+bool blankKnown(const std::vector<Look>& shown, const std::vector<std::uint8_t>& known,
+                std::size_t i) {
+    return known[i] && shown[i].glyph == U' ';
+}
+
+} // namespace
+
+// Everything a line's painting changes, to try a way and go back.
+struct FramePainter::RowSave {
+    std::vector<Look> shown;
+    std::vector<std::uint8_t> known;
+    int row, column;
+    bool placed, pendingWrap;
+    std::optional<Pen> pen;
+    std::size_t out;
+};
+
+FramePainter::RowSave FramePainter::saveRow(const State& s, const Target& t, int row) const {
+    auto from = static_cast<std::ptrdiff_t>(t.at(row, 1));
+    auto to = from + t.columns;
+    return RowSave{{s.shown.begin() + from, s.shown.begin() + to},
+                   {s.known.begin() + from, s.known.begin() + to},
+                   s.row,
+                   s.column,
+                   s.placed,
+                   s.pendingWrap,
+                   s.pen,
+                   s.out.size()};
+}
+
+void FramePainter::restoreRow(State& s, const Target& t, int row, const RowSave& save) const {
+    std::copy(save.shown.begin(), save.shown.end(), s.shown.begin() + t.at(row, 1));
+    std::copy(save.known.begin(), save.known.end(), s.known.begin() + t.at(row, 1));
+    s.row = save.row, s.column = save.column, s.placed = save.placed;
+    s.pendingWrap = save.pendingWrap, s.pen = save.pen;
+    s.out.resize(save.out);
+}
+
+void FramePainter::insertChars(State& s, const Target& t, int row, int column, int count) const {
+    moveTo(s, row, column);
+    if (count == 1 && !caps_.ich1.empty())
+        s.out += caps_.ich1;
+    else
+        s.out += TerminalCaps::expandCount(caps_.ich, count);
+    for (int c = t.columns; c >= column; --c) {
+        std::size_t i = t.at(row, c);
+        if (c - count >= column) {
+            s.shown[i] = s.shown[i - static_cast<std::size_t>(count)];
+            s.known[i] = s.known[i - static_cast<std::size_t>(count)];
+        } else {
+            s.shown[i] = erasedLook(s);
+            s.known[i] = 1;
+        }
+    }
+}
+
+void FramePainter::deleteChars(State& s, const Target& t, int row, int column, int count) const {
+    moveTo(s, row, column);
+    if (count == 1 && !caps_.dch1.empty())
+        s.out += caps_.dch1;
+    else
+        s.out += TerminalCaps::expandCount(caps_.dch, count);
+    for (int c = column; c <= t.columns; ++c) {
+        std::size_t i = t.at(row, c);
+        if (c + count <= t.columns) {
+            s.shown[i] = s.shown[i + static_cast<std::size_t>(count)];
+            s.known[i] = s.known[i + static_cast<std::size_t>(count)];
+        } else {
+            s.shown[i] = erasedLook(s);
+            s.known[i] = 1;
+        }
+    }
+}
+
+void FramePainter::paintRow(State& s, const Target& t, int row) const {
+    auto same = [&](int shownColumn, int column) {
+        std::size_t i = t.at(row, shownColumn);
+        return s.known[i] && s.shown[i] == t.looks[t.at(row, column)];
+    };
+    int a = 1, b = t.columns;
+    while (a <= t.columns && same(a, a))
+        ++a;
+    if (a > t.columns) return;
+    bool canInsert = !caps_.ich.empty() || !caps_.ich1.empty();
+    bool canDelete = !caps_.dch.empty() || !caps_.dch1.empty();
+    if (t.columns != terminal_.columns || !canInsert || !canDelete) {
+        paintRowPlain(s, t, row);
+        return;
+    }
+    while (same(b, b))
+        --b;
+    std::vector<std::vector<Shift>> plans;
+    auto blankStarts = [&](const std::vector<Look>& shown, const std::vector<std::uint8_t>& known,
+                           int from, int count) {
+        std::vector<int> starts;
+        for (int p = from; p + count - 1 <= t.columns && starts.size() < kBalancePlaces; ++p) {
+            bool run = true;
+            for (int k = 0; k < count && run; ++k)
+                run = blankKnown(shown, known, static_cast<std::size_t>(p - 1 + k));
+            if (run && (p == from || !blankKnown(shown, known, static_cast<std::size_t>(p - 2))))
+                starts.push_back(p);
+        }
+        return starts;
+    };
+    RowSave start = saveRow(s, t, row);
+    for (int k = 1; k <= kMaxShift && k < t.columns / 2; ++k) {
+        int inserted = 0, deleted = 0;
+        for (int c = a; c <= b; ++c) {
+            if (same(c, c)) continue;
+            if (c - k >= a && same(c - k, c)) ++inserted;
+            if (c + k <= t.columns && same(c + k, c)) ++deleted;
+        }
+        if (inserted >= 3) {
+            plans.push_back({{true, a, k}});
+            for (int p : blankStarts(start.shown, start.known, a + 1, k))
+                plans.push_back({{false, p, k}, {true, a, k}});
+        }
+        if (deleted >= 3) {
+            plans.push_back({{false, a, k}});
+            deleteChars(s, t, row, a, k);
+            RowSave after = saveRow(s, t, row);
+            restoreRow(s, t, row, start);
+            for (int p : blankStarts(after.shown, after.known, a + 1, k))
+                plans.push_back({{false, a, k}, {true, p, k}});
+        }
+    }
+    if (plans.empty()) {
+        paintRowPlain(s, t, row);
+        return;
+    }
+    auto apply = [&](const std::vector<Shift>& plan) {
+        for (const Shift& shift : plan)
+            shift.insert ? insertChars(s, t, row, shift.column, shift.count)
+                         : deleteChars(s, t, row, shift.column, shift.count);
+        paintRowPlain(s, t, row);
+    };
+    paintRowPlain(s, t, row);
+    std::size_t best = s.out.size();
+    int chosen = -1;
+    for (std::size_t n = 0; n < plans.size(); ++n) {
+        restoreRow(s, t, row, start);
+        apply(plans[n]);
+        if (s.out.size() < best) best = s.out.size(), chosen = static_cast<int>(n);
+    }
+    restoreRow(s, t, row, start);
+    if (chosen < 0)
+        paintRowPlain(s, t, row);
+    else
+        apply(plans[static_cast<std::size_t>(chosen)]);
+}
+
+void FramePainter::paintRows(State& s, const Target& t) const {
+    for (int r = 1; r <= t.rows; ++r)
+        paintRow(s, t, r);
+}
+
+void FramePainter::scrollRegion(State& s, const Target& t, int top, int bottom, int count) const {
+    s.out += TerminalCaps::expand(caps_.csr, top - 1, bottom - 1);
+    s.placed = s.pendingWrap = false;
+    int n = std::abs(count);
+    if (count > 0) {
+        moveTo(s, bottom, 1);
+        if (n > 1 && !caps_.indn.empty())
+            s.out += TerminalCaps::expand(caps_.indn, n);
+        else
+            for (int k = 0; k < n; ++k)
+                s.out += caps_.ind.empty() ? std::string("\n") : caps_.ind;
+    } else {
+        moveTo(s, top, 1);
+        if (n > 1 && !caps_.rin.empty())
+            s.out += TerminalCaps::expand(caps_.rin, n);
+        else
+            for (int k = 0; k < n; ++k)
+                s.out += caps_.ri;
+    }
+    auto rowAt = [&](int r) { return static_cast<std::ptrdiff_t>(t.at(r, 1)); };
+    auto width = static_cast<std::ptrdiff_t>(t.columns);
+    if (count > 0) {
+        std::copy(s.shown.begin() + rowAt(top + n), s.shown.begin() + rowAt(bottom) + width,
+                  s.shown.begin() + rowAt(top));
+        std::copy(s.known.begin() + rowAt(top + n), s.known.begin() + rowAt(bottom) + width,
+                  s.known.begin() + rowAt(top));
+    } else {
+        std::copy_backward(s.shown.begin() + rowAt(top),
+                           s.shown.begin() + rowAt(bottom - n) + width,
+                           s.shown.begin() + rowAt(bottom) + width);
+        std::copy_backward(s.known.begin() + rowAt(top),
+                           s.known.begin() + rowAt(bottom - n) + width,
+                           s.known.begin() + rowAt(bottom) + width);
+    }
+    int firstBlank = count > 0 ? bottom - n + 1 : top;
+    std::fill(s.shown.begin() + rowAt(firstBlank),
+              s.shown.begin() + rowAt(firstBlank + n - 1) + width, erasedLook(s));
+    std::fill(s.known.begin() + rowAt(firstBlank),
+              s.known.begin() + rowAt(firstBlank + n - 1) + width, std::uint8_t{1});
+    s.out += TerminalCaps::expand(caps_.csr, 0, terminal_.rows - 1);
+    s.placed = s.pendingWrap = false;
+}
+
+void FramePainter::scrollCandidates(State& s, const Target& t) const {
+    bool canScroll = !caps_.csr.empty() && !caps_.ri.empty() && t.columns == terminal_.columns;
+    if (!canScroll || t.rows < 4) {
+        paintRows(s, t);
+        return;
+    }
+    // equal[newRow][oldRow]: the new frame's line shows what the terminal's line shows.
+    std::vector<std::uint8_t> equal(static_cast<std::size_t>(t.rows * t.rows), 0);
+    auto eq = [&](int newRow, int oldRow) -> std::uint8_t& {
+        return equal[static_cast<std::size_t>((newRow - 1) * t.rows + (oldRow - 1))];
+    };
+    for (int r = 1; r <= t.rows; ++r)
+        for (int q = 1; q <= t.rows; ++q) {
+            bool same = true;
+            for (int c = 1; c <= t.columns && same; ++c) {
+                std::size_t i = t.at(q, c);
+                same = s.known[i] && s.shown[i] == t.looks[t.at(r, c)];
+            }
+            eq(r, q) = same;
+        }
+    struct Region {
+        int top, bottom, count;
+    };
+    std::vector<Region> regions;
+    for (int n = -std::min(kMaxScroll, t.rows - 2); n <= std::min(kMaxScroll, t.rows - 2); ++n) {
+        if (n == 0) continue;
+        int first = 0, last = 0, moved = 0;
+        for (int r = std::max(1, 1 - n); r <= std::min(t.rows, t.rows - n); ++r)
+            if (eq(r, r + n) && !eq(r, r)) {
+                if (!first) first = r;
+                last = r, ++moved;
+            }
+        if (moved < 2) continue;
+        int top = n > 0 ? first : first + n, bottom = n > 0 ? last + n : last;
+        for (int dt : {0, -1})
+            for (int db : {0, 1}) {
+                Region region{top + dt, bottom + db, n};
+                if (region.top >= 1 && region.bottom <= t.rows &&
+                    region.bottom - region.top + 1 > std::abs(n))
+                    regions.push_back(region);
+            }
+    }
+    if (regions.empty()) {
+        paintRows(s, t);
+        return;
+    }
+    State best = s;
+    paintRows(best, t);
+    for (const Region& region : regions) {
+        State trial = s;
+        scrollRegion(trial, t, region.top, region.bottom, region.count);
+        paintRows(trial, t);
+        if (trial.out.size() < best.out.size()) best = std::move(trial);
+    }
+    s = std::move(best);
+}
+
+void FramePainter::placeCursor(State& s, CursorState cursor) {
+    bool hidden = cursor.kind == CursorKind::Hidden || cursor.row < 1 || cursor.column < 1 ||
+                  cursor.row > s.rows || cursor.column > s.columns;
+    CursorKind kind = hidden ? CursorKind::Hidden : cursor.kind;
+    if (hidden) {
+        if (!cursorKnown_ || cursorKind_ != CursorKind::Hidden) s.out += caps_.civis;
+    } else {
+        moveTo(s, cursor.row, cursor.column);
+        if (!cursorKnown_ || cursorKind_ == CursorKind::Hidden) s.out += caps_.cnorm;
+        if (!cursorKnown_ || kind != cursorKind_) s.out += cursorShapeBytes(kind);
+    }
+    cursorKind_ = kind;
+    cursorKnown_ = true;
+}
+
+std::string FramePainter::releaseBytes() {
+    std::string out = caps_.sgr0 + caps_.cnorm;
+    state_.pen = Pen{};
+    cursorKnown_ = false;
+    return out;
+}
+
+} // namespace brask

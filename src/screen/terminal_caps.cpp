@@ -1,0 +1,108 @@
+// Terminfo entries through the terminfo library (tinfo) alone.
+#include "screen/terminal_caps.h"
+
+#include <string_view>
+#include <term.h>
+
+namespace brask {
+namespace {
+
+std::string stringCap(const char* name) {
+    char* value = tigetstr(const_cast<char*>(name));
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+    return value;
+}
+
+bool flagCap(const char* name) {
+    return tigetflag(const_cast<char*>(name)) > 0;
+}
+
+int numberCap(const char* name) {
+    int value = tigetnum(const_cast<char*>(name));
+    return value > 0 ? value : 0;
+}
+
+void readCaps(TerminalCaps& c) {
+    struct Entry {
+        std::string TerminalCaps::*field;
+        const char* name;
+    };
+    static constexpr Entry kStrings[] = {
+        {&TerminalCaps::clear, "clear"}, {&TerminalCaps::el, "el"},
+        {&TerminalCaps::ed, "ed"},       {&TerminalCaps::home, "home"},
+        {&TerminalCaps::cr, "cr"},       {&TerminalCaps::cuf1, "cuf1"},
+        {&TerminalCaps::cub1, "cub1"},   {&TerminalCaps::cuu1, "cuu1"},
+        {&TerminalCaps::ich1, "ich1"},   {&TerminalCaps::dch1, "dch1"},
+        {&TerminalCaps::ind, "ind"},     {&TerminalCaps::ri, "ri"},
+        {&TerminalCaps::sc, "sc"},       {&TerminalCaps::rc, "rc"},
+        {&TerminalCaps::civis, "civis"}, {&TerminalCaps::cnorm, "cnorm"},
+        {&TerminalCaps::smcup, "smcup"}, {&TerminalCaps::rmcup, "rmcup"},
+        {&TerminalCaps::sgr0, "sgr0"},   {&TerminalCaps::bold, "bold"},
+        {&TerminalCaps::blink, "blink"}, {&TerminalCaps::rev, "rev"},
+        {&TerminalCaps::smul, "smul"},   {&TerminalCaps::cup, "cup"},
+        {&TerminalCaps::hpa, "hpa"},     {&TerminalCaps::vpa, "vpa"},
+        {&TerminalCaps::cuf, "cuf"},     {&TerminalCaps::cub, "cub"},
+        {&TerminalCaps::cuu, "cuu"},     {&TerminalCaps::cud, "cud"},
+        {&TerminalCaps::ich, "ich"},     {&TerminalCaps::dch, "dch"},
+        {&TerminalCaps::ech, "ech"},     {&TerminalCaps::csr, "csr"},
+        {&TerminalCaps::indn, "indn"},   {&TerminalCaps::rin, "rin"},
+        {&TerminalCaps::setaf, "setaf"}, {&TerminalCaps::setab, "setab"},
+    };
+    for (const Entry& e : kStrings)
+        c.*e.field = stringCap(e.name);
+    c.autoMargins = flagCap("am");
+    c.lateWrap = flagCap("xenl");
+    c.eraseColour = flagCap("bce");
+    c.moveInColour = flagCap("msgr");
+    c.hardCopy = flagCap("hc");
+    c.colours = numberCap("colors");
+    c.entryLines = numberCap("lines");
+    c.entryColumns = numberCap("cols");
+}
+
+} // namespace
+
+std::string TerminalCaps::expand(const std::string& format, int p1, int p2) {
+    if (format.empty()) return {};
+    char* out = tiparm(format.c_str(), p1, p2);
+    return out ? std::string(out) : std::string();
+}
+
+std::string TerminalCaps::expandCount(const std::string& format, int count) {
+    std::string s = expand(format, count);
+    // An ANSI control sequence's one numeric parameter defaults to 1.
+    if (count == 1 && s.size() == 4 && s[0] == '\x1b' && s[1] == '[' && s[2] == '1' &&
+        std::string_view("@PCDABXLMST").find(s[3]) != std::string_view::npos)
+        return std::string("\x1b[") + s[3];
+    return s;
+}
+
+std::unique_ptr<TerminfoEntry> TerminfoEntry::load(const std::string& term, int fd) {
+    int status = 0;
+    TERMINAL* previous = cur_term;
+    if (setupterm(term.c_str(), fd, &status) != 0) {
+        set_curterm(previous);
+        return nullptr;
+    }
+    std::unique_ptr<TerminfoEntry> entry(new TerminfoEntry());
+    entry->entry_ = cur_term;
+    readCaps(entry->caps_);
+    return entry;
+}
+
+TerminfoEntry::~TerminfoEntry() {
+    auto* mine = static_cast<TERMINAL*>(entry_);
+    if (cur_term == mine) set_curterm(nullptr);
+    del_curterm(mine);
+}
+
+void TerminfoEntry::select() const {
+    set_curterm(static_cast<TERMINAL*>(entry_));
+}
+
+std::string TerminfoEntry::capability(const char* name) {
+    if (cur_term == nullptr) return {};
+    return stringCap(name);
+}
+
+} // namespace brask
