@@ -117,6 +117,7 @@ bool TextEditor::processStart() {
     FlushLine(false);
     LoadLine(currentLine, true);
     CheckLineLimit();
+    noteLoadChanges(); // a line too long split as it was loaded again
     hadFileName = !fileName.empty();
     lastPosition = CursorPos();
     exitProcess = false;

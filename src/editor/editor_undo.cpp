@@ -38,6 +38,28 @@ bool deletes(Command c) {
     }
 }
 
+// Commands that move the cursor or mark places and change no text: a change found after one is
+// the editor's own (a line too long split as it was loaded, trailing blanks dropped from the line
+// left) and goes with the step before, as trailing blanks dropped do, so that a line an undo
+// brought back unsplit does not make a step of its own when the cursor comes to it again.
+bool movesOnly(Command c) {
+    switch (c) {
+    case CmdBlockBegin:
+    case CmdBlockEnd:
+    case CmdBlockHide:
+    case CmdMarkWord:
+    case CmdJumpLastPosition:
+    case CmdJumpBlockBegin:
+    case CmdJumpBlockEnd:
+    case CmdGotoLine:
+    case CmdFind:
+        return true;
+    default:
+        return (c >= CmdLineStart && c <= CmdTextEnd) ||
+               (c >= CmdSetMarker0 && c <= CmdToggleMarkers);
+    }
+}
+
 // Commands whose changes of the buffer all go through the line copy and the memo's own line
 // changes, which move the buffer's bytes and count each move: when the buffer did not move, what
 // such a command changed lies in the line copy. The block, search, reformat, paste and file
@@ -177,6 +199,11 @@ void TextEditor::NoteUndoChanges() {
     undo_.closeStep();
 }
 
+void TextEditor::noteLoadChanges() {
+    recordUndo(CmdNone, undoPlace(), cursorOffset(), 0, true);
+    undo_.closeStep();
+}
+
 void TextEditor::followLineCopy() {
     ShadowLine& line = shadowLine_;
     line.active = true;
@@ -282,7 +309,7 @@ void TextEditor::checkChange(std::size_t headLimit, bool found, const UndoChange
 }
 
 void TextEditor::recordUndo(Command command, const UndoPlace& before, std::size_t offsetBefore,
-                            std::uint32_t group) {
+                            std::uint32_t group, bool editorsOwn) {
     // Parked lines only happen inside a bulk change, never between commands.
     if (!undoRecording || LinesParked()) return;
     bool typing = command == CmdInsertChar;
@@ -296,9 +323,11 @@ void TextEditor::recordUndo(Command command, const UndoPlace& before, std::size_
     if (inLine && found) shadowLine_.bytes = lineText;
     if (checkUndoChanges) checkChange(headLimit, found, change, atLineEnd);
     if (found) {
-        // Trailing blanks dropped as the cursor leaves the line go with the step before.
-        bool trim = !typing && !deletes(command) && change.inserted.empty() &&
-                    onlyBlanks(change.removed) && atLineEnd;
+        // Trailing blanks dropped as the cursor leaves the line, and the editor's own changes,
+        // go with the step before.
+        bool trim = editorsOwn || movesOnly(command) ||
+                    (!typing && !deletes(command) && change.inserted.empty() &&
+                     onlyBlanks(change.removed) && atLineEnd);
         UndoKind kind = trim ? UndoKind::trim : typing ? UndoKind::typing : UndoKind::edit;
         undo_.record(std::move(change), before, undoPlace(), kind, group);
     }

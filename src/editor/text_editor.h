@@ -245,8 +245,11 @@ private:
     // The text as the user sees it: the buffer without its Ctrl-Z and with the line copy in
     // place of the current line.
     void logicalText(std::string& out);
+    // editorsOwn: the change is the editor's own (loading the current line split it), and goes
+    // with the step before.
     void recordUndo(Command command, const UndoPlace& before, std::size_t offsetBefore,
-                    std::uint32_t group);
+                    std::uint32_t group, bool editorsOwn = false);
+    void noteLoadChanges();
     // The change of a command that left the buffer as it was, from the line copy alone; false
     // when it cannot be told that way. `found` is false when nothing changed.
     bool lineCopyChange(std::size_t headLimit, UndoChange& change, bool& found,

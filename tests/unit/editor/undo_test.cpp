@@ -104,6 +104,84 @@ TEST(Undo, EditSequencesUndoToTheLoadedBytesAndRedoToTheEdited) {
     }
 }
 
+// Keys typed in one run of the command loop, where the history compares only the line copy of a
+// command that touched nothing else, and only what the memo's line changes touched otherwise.
+// The fixture checks each change found against the one the whole texts give; every sequence
+// must also undo to the loaded bytes and redo to the edited ones.
+TEST(Undo, ChangesToldFromTheLineCopyAreTheChangesOfTheText) {
+    std::string unsplit(300, 'x'); // no room to split it: only its head is in the line copy
+    std::string full = std::string(100, 'y') + "\n" + std::string(200, 'z');
+    struct Case {
+        const char* name;
+        std::string text;
+        int line, column;
+        const char* keys;
+        std::uint16_t size = kMaxBufferSize;
+        EditorOptions options = 0;
+    };
+    std::vector<Case> cases = {
+        {"typing at line ends and backspacing", "ab\ncd", 1, 3, "xyz<BkSp><Down><End>q<BkSp>w"},
+        {"typing at the end of the text", "ab\ncd", 2, 3, "xy<Enter>z"},
+        {"typing before equal characters", "aaa\naaa", 1, 2, "aaa<Down>aa<Left><Left>a"},
+        {"a lone CR ending a line", "ab\r\ncd", 1, 4, "<BkSp><BkSp>x<Del>"},
+        {"deleting in the head of an unsplit line", unsplit, 1, 10, "<Del>x<Del>y<BkSp>z", 303},
+        {"typing past the line end", "ab\ncd", 1, 8, "x<Down>  y<Up>z"},
+        {"trailing blanks left behind", "ab\ncd", 1, 3, "x  <Down>y  <Up><Up>"},
+        {"restoring the line", "abc\ndef", 1, 2, "xyz<^Q>lq"},
+        {"word wrap while typing", "one two", 1, 8, " three four five six", kMaxBufferSize,
+         efWordWrap | efAutoIndent},
+        {"overtyping equal and other characters", "abcabc", 1, 1, "<Ins>abxab<Ins>c"},
+        {"joining and splitting lines", "ab\n  cd\nef", 2, 3,
+         "<Home><BkSp><End><Del>x<Enter>y<^Y><^T>", kMaxBufferSize, efAutoIndent},
+        {"typing into a full buffer", full, 2, 5, "ab<BkSp><BkSp><BkSp>cde<Up>fg", 304},
+        {"tabs and moves between lines", "ab\ncd\nef", 3, 1, "<Tab>x<Up><Up><Tab>y<PgDn>z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s(c.text, 22, c.size);
+        s.ed.SetRightMargin(12);
+        s.ed.SetOptions(c.options);
+        addUndoKeys(s);
+        std::string loaded = raw(s);
+        place(s, c.line, c.column);
+        s.type(c.keys);
+        std::string edited = raw(s);
+        ASSERT_FALSE(sameBytes(edited, loaded));
+        std::size_t steps = s.ed.undoHistory().undoSteps();
+        std::string undos, redos;
+        for (std::size_t i = 0; i < steps; ++i)
+            undos += "<AltBksp>", redos += "<Alt->";
+        s.type(undos);
+        EXPECT_TRUE(sameBytes(raw(s), loaded));
+        s.type(redos);
+        EXPECT_TRUE(sameBytes(raw(s), edited));
+    }
+}
+
+// A line too long for the line copy is split as it is loaded once there is room. An undo that
+// brings it back unsplit must not see that split, made again at the next run of the command
+// loop, as a new step: it goes with the step before, and every step stays to be undone and
+// redone.
+TEST(Undo, ALineBroughtBackUnsplitIsSplitAgainWithoutLosingAStep) {
+    std::string loaded(300, 'x');
+    Session s(loaded, 22, 303); // no room to split the line at first
+    addUndoKeys(s);
+    place(s, 1, 10);
+    s.type("<Del><Del>");
+    s.type("ab"); // this run's start splits the line
+    std::string edited = s.text();
+    ASSERT_NE(edited.find('\n'), std::string::npos);
+    std::size_t steps = s.ed.undoHistory().undoSteps();
+    for (std::size_t i = 0; i < steps; ++i)
+        s.type("<AltBksp>");
+    EXPECT_EQ(s.text(), loaded);
+    EXPECT_FALSE(s.ed.undoHistory().canUndo());
+    for (std::size_t i = 0; i < steps; ++i)
+        s.type("<Alt->");
+    EXPECT_EQ(s.text(), edited);
+    EXPECT_FALSE(s.ed.undoHistory().canRedo());
+}
+
 TEST(Undo, BlockAndMarkersComeBackWithTheText) {
     Session s("one\ntwo\nthree\nfour");
     addUndoKeys(s);
