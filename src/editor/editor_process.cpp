@@ -153,6 +153,7 @@ void TextEditor::Process() {
         std::uint32_t group = record && undoGroupHook ? undoGroupHook() : 0;
         UndoPlace place = record ? undoPlace() : UndoPlace{};
         std::size_t offset = record ? cursorOffset() : 0;
+        if (record) endTypingRun(command, group);
         processCommand(command);
         if (record) recordUndo(command, place, offset, group);
         noteLastPosition(command, before);

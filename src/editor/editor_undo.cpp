@@ -184,6 +184,7 @@ void TextEditor::logicalText(std::string& out) {
 
 void TextEditor::ClearUndoHistory() {
     undo_.clear();
+    pendingTyping_.active = false;
     shadowFromText();
 }
 
@@ -308,10 +309,46 @@ void TextEditor::checkChange(std::size_t headLimit, bool found, const UndoChange
     (void)wholeFound, (void)end;
 }
 
+bool TextEditor::onlyLineCopyChanged() const {
+    const ShadowLine& line = shadowLine_;
+    return line.active && changedFrom == kUntouched && line.lineStart == currentLineStart &&
+           line.original == lineOriginal.size();
+}
+
+void TextEditor::endTypingRun(Command next, std::uint32_t group) {
+    // A typed character that finds only the line copy changed goes on with the run.
+    if (!pendingTyping_.active || (next == CmdInsertChar && group == 0 && onlyLineCopyChanged()))
+        return;
+    pendingTyping_.active = false;
+    recordChange(CmdInsertChar, pendingTyping_.before, &pendingTyping_.after, pendingTyping_.offset,
+                 0, false);
+}
+
 void TextEditor::recordUndo(Command command, const UndoPlace& before, std::size_t offsetBefore,
                             std::uint32_t group, bool editorsOwn) {
     // Parked lines only happen inside a bulk change, never between commands.
     if (!undoRecording || LinesParked()) return;
+    // Typed characters that change only the line copy are compared once, when the run ends: its
+    // change is that of the line from before the first to after the last.
+    bool typing = command == CmdInsertChar;
+    if (typing && group == 0 && onlyLineCopyChanged()) {
+        if (!pendingTyping_.active) pendingTyping_ = {true, before, {}, offsetBefore};
+        pendingTyping_.after = undoPlace();
+        return;
+    }
+    if (pendingTyping_.active && typing) {
+        // The character went beyond the line copy (a word wrap): it ends the run with it.
+        pendingTyping_.active = false;
+        recordChange(command, pendingTyping_.before, nullptr, pendingTyping_.offset, group,
+                     editorsOwn);
+        return;
+    }
+    endTypingRun(CmdNone, 0);
+    recordChange(command, before, nullptr, offsetBefore, group, editorsOwn);
+}
+
+void TextEditor::recordChange(Command command, const UndoPlace& before, const UndoPlace* after,
+                              std::size_t offsetBefore, std::uint32_t group, bool editorsOwn) {
     bool typing = command == CmdInsertChar;
     // A typed character goes in at the cursor: the change is looked for from there, so that a
     // character typed before an equal one joins the run it belongs to.
@@ -329,7 +366,7 @@ void TextEditor::recordUndo(Command command, const UndoPlace& before, std::size_
                     (!typing && !deletes(command) && change.inserted.empty() &&
                      onlyBlanks(change.removed) && atLineEnd);
         UndoKind kind = trim ? UndoKind::trim : typing ? UndoKind::typing : UndoKind::edit;
-        undo_.record(std::move(change), before, undoPlace(), kind, group);
+        undo_.record(std::move(change), before, after ? *after : undoPlace(), kind, group);
     }
     if (!typing && group == 0) undo_.closeStep();
 }

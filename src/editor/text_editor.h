@@ -249,6 +249,21 @@ private:
     // with the step before.
     void recordUndo(Command command, const UndoPlace& before, std::size_t offsetBefore,
                     std::uint32_t group, bool editorsOwn = false);
+    // Called before a command is carried out: a run of typed characters that the command does
+    // not go on with is recorded now, apart from what the command does.
+    void endTypingRun(Command next, std::uint32_t group);
+    // The change since the last one recorded, with the place after it (nullptr: the place now).
+    void recordChange(Command command, const UndoPlace& before, const UndoPlace* after,
+                      std::size_t offsetBefore, std::uint32_t group, bool editorsOwn);
+    // Nothing but the line copy can have changed since the last change recorded.
+    bool onlyLineCopyChanged() const;
+    // The run of typed characters not yet compared: the places before its first and after its
+    // last character, and the cursor's offset before the first.
+    struct PendingTyping {
+        bool active = false;
+        UndoPlace before, after;
+        std::size_t offset = 0;
+    } pendingTyping_;
     void noteLoadChanges();
     // The change of a command that left the buffer as it was, from the line copy alone; false
     // when it cannot be told that way. `found` is false when nothing changed.

@@ -182,6 +182,47 @@ TEST(Undo, ALineBroughtBackUnsplitIsSplitAgainWithoutLosingAStep) {
     EXPECT_FALSE(s.ed.undoHistory().canRedo());
 }
 
+// The characters typed so far are one step whenever the run is cut short: by an undo in the
+// same run of the command loop, by a playback, by a character that wraps the line; and one
+// typed over an equal character does not split the run.
+TEST(Undo, ARunOfTypingIsOneStepWhereverItEnds) {
+    Session s("one\ntwo");
+    addUndoKeys(s);
+    place(s, 1, 4);
+    s.type("xyz<AltBksp>");
+    EXPECT_EQ(s.text(), "one\ntwo");
+    s.type("<Alt->ab<Alt->");
+    EXPECT_EQ(s.text(), "onexyzab\ntwo");
+    s.type("<AltBksp>");
+    EXPECT_EQ(s.text(), "onexyz\ntwo");
+
+    Session over("abcd");
+    addUndoKeys(over);
+    over.type("<Ins>xbz");
+    EXPECT_EQ(over.text(), "xbzd");
+    EXPECT_EQ(over.ed.undoHistory().undoSteps(), 1u);
+    over.type("<AltBksp>");
+    EXPECT_EQ(over.text(), "abcd");
+
+    Session wrap("", 22);
+    addUndoKeys(wrap);
+    wrap.ed.SetRightMargin(10);
+    wrap.ed.SetOptions(efWordWrap);
+    std::uint32_t playback = 0;
+    wrap.ed.undoGroupHook = [&playback] { return playback; };
+    wrap.type("one two three");
+    EXPECT_EQ(wrap.text(), "one two\nthree");
+    EXPECT_EQ(wrap.ed.undoHistory().undoSteps(), 1u);
+    playback = 3;
+    wrap.type(" four");
+    EXPECT_EQ(wrap.ed.undoHistory().undoSteps(), 2u);
+    playback = 0;
+    wrap.type("<AltBksp>");
+    EXPECT_EQ(wrap.text(), "one two\nthree");
+    wrap.type("<AltBksp>");
+    EXPECT_EQ(wrap.text(), "");
+}
+
 TEST(Undo, BlockAndMarkersComeBackWithTheText) {
     Session s("one\ntwo\nthree\nfour");
     addUndoKeys(s);
