@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 namespace brask {
 namespace {
@@ -18,6 +19,20 @@ std::size_t utf8Length(char32_t cp) {
 void FramePainter::setTerminalSize(ScreenSize size) {
     terminal_ = size;
     valid_ = false;
+}
+
+Pen FramePainter::dominantBlankPen(const Target& t, int firstRow, int lastRow) const {
+    std::map<std::tuple<int, int, std::uint8_t>, int> counts;
+    Pen most;
+    int best = 0;
+    for (int r = firstRow; r <= lastRow; ++r)
+        for (int c = 1; c <= t.columns; ++c) {
+            const Look& look = t.looks[t.at(r, c)];
+            if (look.glyph != U' ') continue;
+            int& n = counts[{look.pen.fg, look.pen.bg, look.pen.flags}];
+            if (++n > best) best = n, most = look.pen;
+        }
+    return most;
 }
 
 Look FramePainter::erasedLook(const State& s) const {
@@ -54,19 +69,10 @@ void FramePainter::fullRedraw(State& s, const Target& t) const {
     s.columns = t.columns;
     s.out += caps_.sgr0;
     s.pen = Pen{};
-    // Clear to the background most blanks have, where erasing takes the current colours.
+    // Clear with the pen most blanks have, where erasing takes the current colours.
     if (caps_.eraseColour) {
-        std::map<std::pair<int, std::uint8_t>, std::pair<int, std::size_t>> counts;
-        for (std::size_t i = 0; i < t.looks.size(); ++i)
-            if (t.looks[i].glyph == U' ') {
-                auto& entry = counts[{t.looks[i].pen.bg, t.looks[i].pen.flags}];
-                if (entry.first++ == 0) entry.second = i;
-            }
-        int most = 0;
-        std::size_t which = 0;
-        for (const auto& [key, entry] : counts)
-            if (entry.first > most) most = entry.first, which = entry.second;
-        if (most > 0) setPen(s, t.pens[which]);
+        Pen most = dominantBlankPen(t, 1, t.rows);
+        if (!(most == Pen{})) setPen(s, most);
     }
     s.out += caps_.clear;
     s.shown.assign(t.looks.size(), erasedLook(s));

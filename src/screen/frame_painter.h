@@ -127,6 +127,8 @@ private:
     void deleteChars(State& s, const Target& t, int row, int column, int count) const;
     void scrollRegion(State& s, const Target& t, int top, int bottom, int count) const;
     Look erasedLook(const State& s) const;
+    // The pen of most blanks in these rows of the frame (the terminal's own when none).
+    Pen dominantBlankPen(const Target& t, int firstRow, int lastRow) const;
 
     TerminalCaps caps_;
     CellStyle style_;

@@ -264,12 +264,22 @@ void FramePainter::scrollCandidates(State& s, const Target& t) const {
     }
     State best = s;
     paintRows(best, t);
-    for (const Region& region : regions) {
-        State trial = s;
-        scrollRegion(trial, t, region.top, region.bottom, region.count);
-        paintRows(trial, t);
-        if (trial.out.size() < best.out.size()) best = std::move(trial);
-    }
+    for (const Region& region : regions)
+        for (bool newPen : {false, true}) {
+            State trial = s;
+            // The lines that come in are blank in the pen of the moment, so the pen most of
+            // their blanks want may be worth setting first.
+            if (newPen) {
+                int first = region.count > 0 ? region.bottom - region.count + 1 : region.top;
+                int last = first + std::abs(region.count) - 1;
+                Pen pen = dominantBlankPen(t, first, last);
+                if (trial.pen && *trial.pen == pen) continue;
+                setPen(trial, pen);
+            }
+            scrollRegion(trial, t, region.top, region.bottom, region.count);
+            paintRows(trial, t);
+            if (trial.out.size() < best.out.size()) best = std::move(trial);
+        }
     s = std::move(best);
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <langinfo.h>
 #include <unistd.h>
+#include <utility>
 
 namespace brask {
 namespace {
@@ -50,8 +51,8 @@ std::unique_ptr<Renderer> Renderer::create(const std::string& term, std::FILE* o
     r->size_ = {caps.entryColumns > 0 ? caps.entryColumns : 80,
                 caps.entryLines > 0 ? caps.entryLines : 25};
     r->painter_->setTerminalSize(r->size_);
-    // The program's screen is the alternate one from the start, as the frames come later.
-    r->writeRaw(caps.smcup);
+    // The program's screen is the alternate one from the start, entered with the first frame.
+    r->pending_ = caps.smcup;
     return r;
 }
 
@@ -64,7 +65,7 @@ void Renderer::end() {
     ended_ = true;
     std::string bytes = painter_->releaseBytes();
     if (!onNormalScreen_) bytes += entry_->caps().rmcup;
-    writeRaw(bytes + ownCursor_); // the terminal's own cursor shape
+    send(bytes + ownCursor_); // the terminal's own cursor shape
 }
 
 std::string Renderer::capability(const char* name) {
@@ -72,6 +73,16 @@ std::string Renderer::capability(const char* name) {
 }
 
 void Renderer::writeRaw(const std::string& bytes) {
+    // What comes before the first frame (the terminal's modes) goes out with it, in its write.
+    if (!drawn_ && !ended_) {
+        pending_ += bytes;
+        return;
+    }
+    send(bytes);
+}
+
+void Renderer::send(std::string bytes) {
+    if (!pending_.empty()) bytes = std::exchange(pending_, {}) + bytes;
     if (bytes.empty() || !out_) return;
     std::fflush(out_);
     ++writes_;
@@ -95,7 +106,7 @@ void Renderer::invalidate() {
 
 void Renderer::showNormalScreen() {
     if (onNormalScreen_ || ended_) return;
-    writeRaw(painter_->releaseBytes() + entry_->caps().rmcup + ownCursor_);
+    send(painter_->releaseBytes() + entry_->caps().rmcup + ownCursor_);
     onNormalScreen_ = true;
 }
 
@@ -109,7 +120,8 @@ void Renderer::draw(const CellBuffer& frame, CursorState cursor) {
         painter_->forgetCursor();
     }
     bytes += painter_->paint(frame, cursor);
-    writeRaw(bytes);
+    drawn_ = true;
+    send(std::move(bytes));
 }
 
 } // namespace brask

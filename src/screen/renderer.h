@@ -52,7 +52,8 @@ public:
     ScreenSize size() const { return size_; }
     // The terminal's string capability, or empty.
     static std::string capability(const char* name);
-    // Writes bytes to the terminal.
+    // Writes bytes to the terminal; before the first frame they wait for it and go out in the
+    // same write.
     void writeRaw(const std::string& bytes);
     // The bytes that give the terminal its own cursor style back (at the end and while the
     // normal screen shows); DECSCUSR 0 until the terminal's style is known.
@@ -63,6 +64,7 @@ public:
 
 private:
     Renderer() = default;
+    void send(std::string bytes);
 
     std::unique_ptr<TerminfoEntry> entry_;
     std::unique_ptr<FramePainter> painter_;
@@ -72,6 +74,8 @@ private:
     bool ended_ = false;
     bool showsScreen_ = true;
     bool onNormalScreen_ = false;
+    bool drawn_ = false;  // a frame was drawn
+    std::string pending_; // bytes waiting for the first frame
     long writes_ = 0;
     std::string ownCursor_ = "\x1b[0 q";
 };

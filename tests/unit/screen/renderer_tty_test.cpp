@@ -90,6 +90,8 @@ TEST(TtyTerminal, SessionOnAPseudoTerminal) {
     auto t = TtyTerminal::open(error, options);
     ASSERT_TRUE(t) << error;
     EXPECT_EQ(t->size(), (ScreenSize{100, 30}));
+    EXPECT_EQ(peer.output(), ""); // the modes go out with the first frame, in its write
+    t->present(CellBuffer(25), CursorState{});
     std::string start = peer.output();
     for (const char* mode : {"\x1b[?1049h", "\x1b[?1000h", "\x1b[?1006h", "\x1b[?2004h",
                              "\x1b[?u\x1b[c", "\x1b[?1036s\x1b[?1036h"})
@@ -164,6 +166,7 @@ TEST(TtyTerminal, CursorStyleAskedAndGivenBack) {
     options.term = "screen";
     auto t = TtyTerminal::open(error, options);
     ASSERT_TRUE(t) << error;
+    t->present(CellBuffer(25), CursorState{});
     EXPECT_NE(peer.output().find("\x1bP$q q\x1b\\\x1b[?u\x1b[c"), std::string::npos);
     peer.type("\x1bP1$r4 q\x1b\\\x1b[?62c"
               "a");
