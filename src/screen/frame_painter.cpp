@@ -93,8 +93,7 @@ void FramePainter::fullRedraw(State& s, const Target& t) const {
             s.out += caps_.ed;
         }
     }
-    for (int r = 1; r <= t.rows; ++r)
-        paintRowPlain(s, t, r);
+    paintRows(s, t, false);
 }
 
 // The bytes of writing the cells of a line from column `from` up to `to` as they are.
@@ -179,17 +178,19 @@ void FramePainter::put(State& s, const Target& t, int row, int column) const {
     }
 }
 
-void FramePainter::paintRowPlain(State& s, const Target& t, int row) const {
-    auto changed = [&](int c) {
-        std::size_t i = t.at(row, c);
-        return !s.known[i] || !(s.shown[i] == t.looks[i]);
-    };
-    int c = 1;
+bool FramePainter::changed(const State& s, const Target& t, int row, int column) const {
+    std::size_t i = t.at(row, column);
+    return !s.known[i] || !(s.shown[i] == t.looks[i]);
+}
+
+void FramePainter::paintRowPlain(State& s, const Target& t, int row, int first, int last) const {
+    auto changed = [&](int c) { return this->changed(s, t, row, c); };
+    int c = first;
     for (;;) {
         int start = c;
-        while (start <= t.columns && !changed(start))
+        while (start <= last && !changed(start))
             ++start;
-        if (start > t.columns) return;
+        if (start > last) return;
         // The unchanged cells up to the change may be cheaper to write again than to skip.
         if (s.placed && !s.pendingWrap && s.row == row && s.column < start && s.column >= c) {
             std::size_t over = writeCost(s, t, row, s.column, start);
@@ -199,7 +200,7 @@ void FramePainter::paintRowPlain(State& s, const Target& t, int row) const {
         }
         const Look& look = t.looks[t.at(row, start)];
         int end = start;
-        while (end <= t.columns && changed(end) && t.looks[t.at(row, end)] == look)
+        while (end <= last && changed(end) && t.looks[t.at(row, end)] == look)
             ++end;
         if (look.glyph == U' ' && end - start >= 3 && eraseRun(s, t, row, start, end)) {
             c = end;

@@ -106,9 +106,10 @@ private:
     };
     struct RowSave;
     void fullRedraw(State& s, const Target& t) const;
-    void paintRows(State& s, const Target& t) const;
-    void paintRow(State& s, const Target& t, int row) const;
-    void paintRowPlain(State& s, const Target& t, int row) const;
+    void paintRows(State& s, const Target& t, bool shifts = true) const;
+    void paintRow(State& s, const Target& t, int row, int last) const;
+    void paintRowPlain(State& s, const Target& t, int row, int first, int last) const;
+    bool changed(const State& s, const Target& t, int row, int column) const;
     void scrollCandidates(State& s, const Target& t) const;
     void placeCursor(State& s, CursorState cursor);
     RowSave saveRow(const State& s, const Target& t, int row) const;

@@ -170,7 +170,8 @@ std::string FramePainter::moveBytes(int fromRow, int fromColumn, bool placed, bo
     if (!caps_.cr.empty() && s.row + 1 == row && s.row < terminal_.rows)
         consider(caps_.cr + "\n" + forward(column - 1));
     if (!caps_.hpa.empty() && s.row == row) consider(TerminalCaps::expand(caps_.hpa, column - 1));
-    if (s.pendingWrap) return best; // relative moves from the wrap position differ by terminal
+    // Sideways moves from the wrap position differ by terminal; up and down keep the column.
+    if (s.pendingWrap && s.column != column) return best;
     if (s.row == row) {
         if (column > s.column && !caps_.cuf.empty()) consider(forward(column - s.column));
         if (column < s.column) {

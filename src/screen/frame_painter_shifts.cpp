@@ -91,7 +91,7 @@ void FramePainter::deleteChars(State& s, const Target& t, int row, int column, i
     }
 }
 
-void FramePainter::paintRow(State& s, const Target& t, int row) const {
+void FramePainter::paintRow(State& s, const Target& t, int row, int last) const {
     auto same = [&](int shownColumn, int column) {
         std::size_t i = t.at(row, shownColumn);
         return s.known[i] && s.shown[i] == t.looks[t.at(row, column)];
@@ -103,7 +103,7 @@ void FramePainter::paintRow(State& s, const Target& t, int row) const {
     bool canInsert = !caps_.ich.empty() || !caps_.ich1.empty();
     bool canDelete = !caps_.dch.empty() || !caps_.dch1.empty();
     if (t.columns != terminal_.columns || !canInsert || !canDelete) {
-        paintRowPlain(s, t, row);
+        paintRowPlain(s, t, row, 1, last);
         return;
     }
     while (same(b, b))
@@ -144,16 +144,16 @@ void FramePainter::paintRow(State& s, const Target& t, int row) const {
         }
     }
     if (plans.empty()) {
-        paintRowPlain(s, t, row);
+        paintRowPlain(s, t, row, 1, last);
         return;
     }
     auto apply = [&](const std::vector<Shift>& plan) {
         for (const Shift& shift : plan)
             shift.insert ? insertChars(s, t, row, shift.column, shift.count)
                          : deleteChars(s, t, row, shift.column, shift.count);
-        paintRowPlain(s, t, row);
+        paintRowPlain(s, t, row, 1, last);
     };
-    paintRowPlain(s, t, row);
+    paintRowPlain(s, t, row, 1, last);
     std::size_t best = s.out.size();
     int chosen = -1;
     for (std::size_t n = 0; n < plans.size(); ++n) {
@@ -163,14 +163,28 @@ void FramePainter::paintRow(State& s, const Target& t, int row) const {
     }
     restoreRow(s, t, row, start);
     if (chosen < 0)
-        paintRowPlain(s, t, row);
+        paintRowPlain(s, t, row, 1, last);
     else
         apply(plans[static_cast<std::size_t>(chosen)]);
 }
 
-void FramePainter::paintRows(State& s, const Target& t) const {
+void FramePainter::paintRows(State& s, const Target& t, bool shifts) const {
+    // A last column drawn in another pen than the cell before it (a scroll bar) is left for a
+    // pass down that column of its own, so that the pen changes once instead of twice a line.
+    int c = t.columns;
+    bool column = c == terminal_.columns && c >= 2;
+    std::vector<std::uint8_t> deferred(static_cast<std::size_t>(t.rows) + 1, 0);
+    for (int r = 1; r <= t.rows; ++r) {
+        deferred[static_cast<std::size_t>(r)] =
+            column && changed(s, t, r, c) && !(t.pens[t.at(r, c)] == t.pens[t.at(r, c - 1)]);
+        int last = deferred[static_cast<std::size_t>(r)] ? c - 1 : c;
+        if (shifts)
+            paintRow(s, t, r, last);
+        else
+            paintRowPlain(s, t, r, 1, last);
+    }
     for (int r = 1; r <= t.rows; ++r)
-        paintRow(s, t, r);
+        if (deferred[static_cast<std::size_t>(r)]) paintRowPlain(s, t, r, c, c);
 }
 
 void FramePainter::scrollRegion(State& s, const Target& t, int top, int bottom, int count) const {
