@@ -44,7 +44,7 @@ Screen::Screen(Terminal& terminal, TimeSource& time)
     : terminal_(terminal), time_(time), cells_(kNormalRows), shown_(kNormalRows) {
     detectScreen();
     detectMouse();
-    nextTick_ = time_.now() + kTickInterval;
+    nextTick_ = time_.now(); // the first tick runs at the first wait
 }
 
 Screen::~Screen() = default;

@@ -210,8 +210,9 @@ public:
     std::chrono::milliseconds inputWaitTimeout();
     static constexpr std::chrono::milliseconds kIdleWait{60000};
 
-    // --- Input: presents what changed, waits once (at most inputWaitTimeout) and takes the
-    // event; runs the tick hooks that are due. Readers call it while they wait.
+    // --- Input: runs the tick hooks when a tick is due, presents what changed, waits once (at
+    // most inputWaitTimeout) and takes the event, then runs a tick that has come due and
+    // presents again. Readers call it while they wait.
     void waitForInput();
     bool hungUp() const { return hungUp_; }
     void setHangupHandler(std::function<void()> handler) { hangupHandler_ = std::move(handler); }
@@ -254,7 +255,8 @@ private:
     // Shows what changed; true when something was shown.
     bool present();
     std::optional<std::chrono::milliseconds> earliestHookDue();
-    void runDueTicks();
+    // Runs the hooks when a tick is due; true when they ran.
+    bool runDueTicks();
     void buildTooSmallFrame(CellBuffer& frame) const;
 
     Terminal& terminal_;

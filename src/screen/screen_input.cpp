@@ -88,10 +88,10 @@ std::chrono::milliseconds Screen::inputWaitTimeout() {
     return wait;
 }
 
-void Screen::runDueTicks() {
+bool Screen::runDueTicks() {
     std::chrono::milliseconds now = time_.now();
-    if (now < nextTick_) return;
-    if (!tickWanted_ && !(hookDueAt_ && now >= *hookDueAt_)) return;
+    if (now < nextTick_) return false;
+    if (!tickWanted_ && !(hookDueAt_ && now >= *hookDueAt_)) return false;
     nextTick_ = now + kTickInterval; // a late tick is not caught up
     tickWanted_ = false;
     hookDueAt_.reset();
@@ -107,6 +107,7 @@ void Screen::runDueTicks() {
         std::function<void()> hook = it->hook; // the hook may remove itself while it runs
         hook();
     }
+    return true;
 }
 
 bool Screen::present() {
@@ -150,7 +151,10 @@ void Screen::buildTooSmallFrame(CellBuffer& frame) const {
 }
 
 void Screen::waitForInput() {
-    flush(); // what the program drew since the last tick: a tick follows soon
+    // A tick that is due runs before the program's drawing is shown, so that both go out as one
+    // frame and the tick has seen that drawing; else the drawing brings a tick soon.
+    const bool ticked = runDueTicks();
+    if (present() && !ticked) tickWanted_ = true;
     bool event = false;
     if (!hungUp_) {
         if (std::optional<InputEvent> e = terminal_.waitInput(inputWaitTimeout())) {

@@ -213,18 +213,20 @@ TEST_F(ScreenServices, KeyWaitPresentsAndRunsTicks) {
     screen.writeText("shown", 1, 1, 7);
     terminal.setIdleHandler([&](HeadlessTerminal& t) {
         if (t.idleCalls() == 1) {
+            EXPECT_EQ(ticks, 1) << "the first tick runs before the first frame is shown";
+            EXPECT_EQ(terminal.presents(), 1);
             time.advance(60ms);
             t.pushKey('k');
         }
     });
     EXPECT_EQ(screen.readKeyWord(), 'k');
     EXPECT_EQ(terminal.rowText(1).substr(0, 5), "shown"); // presented before the wait
-    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(ticks, 2) << "the tick that came due during the wait";
     screen.removeTickHook(id);
     time.advance(60ms);
     terminal.pushKey('l');
     EXPECT_EQ(screen.readKeyWord(), 'l');
-    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(ticks, 2);
     EXPECT_EQ(time.slept(), 0ms); // headless waits never sleep
 }
 
