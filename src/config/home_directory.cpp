@@ -5,8 +5,10 @@
 #include "platform/path.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <pwd.h>
+#include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,12 +21,35 @@ std::string environmentValue(const char* name) {
     return value ? std::string(value) : std::string();
 }
 
+// The home directory field of this user's line in the password file (name:password:uid:gid:
+// comment:home:shell). The program is linked statically and so asks no name services.
+std::string passwordFileHome(uid_t uid) {
+    std::FILE* file = std::fopen("/etc/passwd", "re");
+    if (file == nullptr) return {};
+    std::string home;
+    char line[1024];
+    const std::string wanted = std::to_string(uid);
+    while (home.empty() && std::fgets(line, sizeof line, file) != nullptr) {
+        std::string_view fields[7];
+        std::string_view rest(line);
+        if (!rest.empty() && rest.back() == '\n') rest.remove_suffix(1);
+        int count = 0;
+        for (; count < 7; ++count) {
+            std::size_t colon = rest.find(':');
+            fields[count] = rest.substr(0, colon);
+            if (colon == std::string_view::npos) break;
+            rest.remove_prefix(colon + 1);
+        }
+        if (count == 6 && fields[2] == wanted) home = fields[5];
+    }
+    std::fclose(file);
+    return home;
+}
+
 std::string userHome() {
     std::string home = environmentValue("HOME");
     if (!home.empty()) return home;
-    if (const struct passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir)
-        return entry->pw_dir;
-    return {};
+    return passwordFileHome(::getuid());
 }
 
 // One directory of the per-user path: accepted when it is a directory, made 0700 when missing.

@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
 
 namespace brask {
 
@@ -24,9 +23,12 @@ std::string directoryOf(const std::string& name) {
 }
 
 bool sysfsSaysRemovable(const std::string& path) {
-    std::ifstream in(path);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
     char c = 0;
-    return in.get(c) && c == '1';
+    const bool one = ::read(fd, &c, 1) == 1 && c == '1';
+    ::close(fd);
+    return one;
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace brask {
 namespace {
@@ -42,6 +44,16 @@ TEST(HomeDirectory, ExplicitHomeDirStandsAndEmptyMeansThePerUserDirectory) {
         EXPECT_EQ(homeDirectoryFor(r), c.expected) << c.xdg.value_or("(unset)") << " " << c.homeDir;
         EXPECT_EQ(homeFileFor(r, "BRASK.PIK"), c.expected + "/BRASK.PIK");
     }
+}
+
+// Without HOME the user's home comes from the password file, as the name services give it.
+TEST(HomeDirectory, WithoutHomeThePasswordFileNamesIt) {
+    const struct passwd* entry = ::getpwuid(::getuid());
+    if (entry == nullptr || entry->pw_dir == nullptr || *entry->pw_dir == '\0')
+        GTEST_SKIP() << "this user has no home in the name services";
+    ScopedEnvironment home("HOME", std::nullopt);
+    ScopedEnvironment xdg("XDG_CONFIG_HOME", std::nullopt);
+    EXPECT_EQ(perUserDirectory(), std::string(entry->pw_dir) + "/.config/brask");
 }
 
 TEST(HomeDirectory, PreparingMakesThePerUserDirectoryPrivateButNeverAnExplicitOne) {
