@@ -18,9 +18,13 @@ namespace {
 constexpr KeyWord kAltX = 0x2D00, kEnter = 0x1C0D;
 constexpr Command kLeave = 202;
 
+constexpr KeyWord kBackspace = 0x0E08, kLeft = 0x4B00, kRight = 0x4D00;
+
 // Ten lines of assembler typed as a programmer types them, each 60 characters and an Enter:
-// 610 keys adding 620 bytes (CR LF per Enter).
-std::vector<KeyWord> tenTypedLines() {
+// 610 keys adding 620 bytes (CR LF per Enter). With corrections, a slip of three characters in
+// the middle of each line is taken back with Backspace, and the cursor goes back over two
+// characters and on again before the comment: 90 keys more, the same text.
+std::vector<KeyWord> tenTypedLines(bool corrections) {
     static const char* lines[] = {
         "mov     ax, word ptr [bp+6]     ; the count of bytes to move",
         "push    bx                       ; kept for the caller of it",
@@ -30,8 +34,13 @@ std::vector<KeyWord> tenTypedLines() {
     };
     std::vector<KeyWord> keys;
     for (int n = 0; n < 10; ++n) {
-        for (const char* c = lines[n % 5]; *c != 0; ++c)
+        for (const char* c = lines[n % 5]; *c != 0; ++c) {
+            if (corrections && c - lines[n % 5] == 20)
+                keys.insert(keys.end(), {'q', 'w', 'e', kBackspace, kBackspace, kBackspace});
+            if (corrections && c - lines[n % 5] == 33)
+                keys.insert(keys.end(), {kLeft, kLeft, kRight, kRight});
             keys.push_back(static_cast<KeyWord>(static_cast<unsigned char>(*c)));
+        }
         keys.push_back(kEnter);
     }
     return keys;
@@ -79,9 +88,9 @@ double median(std::vector<double> v) {
 // Ten lines typed into a text of `bytes` bytes by two editors, one keeping the history and one
 // not, taking turns so that both see the same machine; the text is loaded again after each run.
 // Reported: the median time of the ten lines with the history off and on, and on / off.
-void typeTenLines(benchmark::State& state, std::size_t bytes) {
+void typeTenLines(benchmark::State& state, std::size_t bytes, bool corrections = false) {
     TypingSession off(bytes, false), on(bytes, true);
-    std::vector<KeyWord> keys = tenTypedLines();
+    std::vector<KeyWord> keys = tenTypedLines(corrections);
     std::vector<double> offTimes, onTimes;
     // Seconds for one run, or a negative value when it went wrong.
     auto run = [&](TypingSession& s) {
@@ -115,6 +124,12 @@ void TypeIntoText60K(benchmark::State& state) {
     typeTenLines(state, 60000);
 }
 BENCHMARK(TypeIntoText60K)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same with slips taken back and the cursor moved within the line.
+void TypeWithCorrections60K(benchmark::State& state) {
+    typeTenLines(state, 60000, true);
+}
+BENCHMARK(TypeWithCorrections60K)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The last 620 bytes of the largest text the buffer takes: it is full (65,518 bytes) when the
 // tenth line is in.

@@ -1,8 +1,10 @@
 // Undo and redo of the editor: after each command the text the user sees is compared with the
 // copy kept after the one before (the shadow), and the span that differs is recorded with the
 // places before and after it. Undo and redo put the recorded bytes back and restore the places.
-// A command that only edited the line copy is compared on that line alone, so that typing
-// costs the length of a line and not of the text.
+// The shadow follows the line copy apart from the rest of the text. A command that only edited
+// the line copy is compared on that line alone, one that changed the buffer through the memo's
+// own line changes only where they touched it, and a run of typed characters once, when it
+// ends: typing costs the length of a line, not of the text.
 #include "editor/text_editor.h"
 
 #include <algorithm>
@@ -61,9 +63,9 @@ bool movesOnly(Command c) {
 }
 
 // Commands whose changes of the buffer all go through the line copy and the memo's own line
-// changes, which move the buffer's bytes and count each move: when the buffer did not move, what
-// such a command changed lies in the line copy. The block, search, reformat, paste and file
-// commands write into the buffer themselves and are not among them.
+// changes, which note what they touch: what such a command changed lies in the line copy and in
+// the part noted. The block, search, reformat, paste and file commands write into the buffer
+// themselves and are not among them.
 bool editsThroughLines(Command c) {
     switch (c) {
     case CmdInsertChar:
