@@ -24,6 +24,8 @@ public:
     void bell() override { ++bells_; }
     void showUserScreen() override { ++userScreenShows_; }
     bool reportsShiftState() const override { return shiftState_; }
+    bool givesBackUserScreen() const override { return givesBack_; }
+    void setGivesBackUserScreen(bool on) { givesBack_ = on; }
     void setReportsShiftState(bool on) { shiftState_ = on; }
     void setMouseReporting(bool on) override { mouseReporting_ = on; }
     bool mouseReporting() const { return mouseReporting_; }
@@ -62,6 +64,7 @@ private:
     std::function<void(HeadlessTerminal&)> idle_;
     bool colour_ = true;
     bool shiftState_ = false;
+    bool givesBack_ = false;
     bool mouseReporting_ = true;
     bool hungUp_ = false;
     bool timedOut_ = false;

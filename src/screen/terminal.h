@@ -87,6 +87,9 @@ public:
     virtual void bell() {}
     // Shows the terminal's normal screen (what the user came from) until the next present.
     virtual void showUserScreen() {}
+    // True when the terminal shows the user's normal screen again at the end of the run, so that
+    // what the program leaves on its own screen is never seen.
+    virtual bool givesBackUserScreen() const { return false; }
     // True when the terminal tells held modifiers and the Scroll Lock state (ShiftEvent): the
     // Linux console and terminals speaking the kitty keyboard protocol.
     virtual bool reportsShiftState() const { return false; }

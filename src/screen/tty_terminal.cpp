@@ -19,8 +19,9 @@ namespace {
 
 constexpr int kMinColumns = 80;
 constexpr int kMinRows = 25;
-// The Linux console reports no key releases; its shift state is read this often while waiting.
-constexpr std::chrono::milliseconds kConsoleShiftPoll{30};
+// The Linux console reports no key releases; its shift state is read once a timer tick while
+// waiting, as often as the clock's routine looks at it.
+constexpr std::chrono::milliseconds kConsoleShiftPoll{55};
 
 // Mouse presses and releases (1000) reported in SGR form (1006); bracketed paste (2004);
 // modifyOtherKeys level 1 (>4;1m), which makes tmux and xterm send Ctrl-Enter, Ctrl-Tab and

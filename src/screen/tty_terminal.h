@@ -48,6 +48,7 @@ public:
     bool colour() const override { return renderer_->depth() != ColourDepth::Monochrome; }
     void bell() override;
     void showUserScreen() override;
+    bool givesBackUserScreen() const override { return !Renderer::capability("rmcup").empty(); }
     bool reportsShiftState() const override { return console_ || kittyActive_; }
     int inputFd() const override { return fd_; }
 

@@ -95,7 +95,8 @@ void shutDown(AppContext& app) {
     screen.clearScreen();
     screen.setCursorShape(CursorKind::Normal);
     screen.moveCursor(1, 1);
-    screen.flush();
+    // Where the terminal gives the user's own screen back, the plain screen would never be seen.
+    if (!screen.terminal().givesBackUserScreen()) screen.flush();
     app.macros.removeHook();
 }
 

@@ -208,6 +208,23 @@ TEST_F(StartUp, ShutdownWritesOnlyTheSettingsFilesThatChanged) {
     }
 }
 
+// The plain screen of the end is shown only where the terminal keeps the editor's last screen
+// (no alternate screen); elsewhere the user's own screen comes back and the frame is not sent.
+TEST_F(StartUp, ThePlainScreenAtTheEndIsShownOnlyWhereItStays) {
+    for (bool givesBack : {false, true}) {
+        SCOPED_TRACE(givesBack);
+        laterStart();
+        terminal = HeadlessTerminal();
+        terminal.setGivesBackUserScreen(givesBack);
+        next = 0;
+        steps.clear();
+        quitAt([] {});
+        run({"q.txt"});
+        EXPECT_EQ(terminal.rowText(25).find("F1-Help") != std::string::npos, givesBack);
+        EXPECT_EQ(terminal.text() == HeadlessTerminal().text(), !givesBack);
+    }
+}
+
 TEST_F(StartUp, TooSmallTerminalEndsWithAMessage) {
     terminal = HeadlessTerminal({80, 24});
     RunResult result = run();
