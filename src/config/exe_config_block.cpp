@@ -11,7 +11,6 @@
 
 #include <climits>
 #include <cstring>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,16 +96,18 @@ bool sameBlock(const ExeConfigBlock& a, const ExeConfigBlock& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// The block of the running program as its file holds it: copied at start-up, before anything
-// changes it, from the data the loader mapped from that file. Empty until then.
-std::optional<ExeConfigBlock>& imageBlockAtStart() {
-    static std::optional<ExeConfigBlock> stored;
-    return stored;
+// The block of the running program as its file holds it: the data the loader mapped from that
+// file, copied at the first use of the block, before anything can change it. (A copy made at run
+// time: the marker's bytes stay once in the program file.)
+const ExeConfigBlock& blockAsLoaded() {
+    static const ExeConfigBlock loaded = exeConfigBlock;
+    return loaded;
 }
 
 } // namespace
 
 ExeConfigBlock& liveExeConfigBlock() {
+    blockAsLoaded();
     return exeConfigBlock;
 }
 
@@ -207,13 +208,12 @@ int syncConfigBlock(bool atStart, ConfigRecord& record, ExeConfigBlock& block,
     const bool image = isImageBlock(block, programFile);
     if (atStart && image) {
         // The running program's own block is its file's block: nothing to search for.
-        imageBlockAtStart() = block;
         takeOverNames(block, record);
         return dosOk;
     }
     if (!atStart) {
         storeNames(record, block);
-        if (image && imageBlockAtStart() && sameBlock(*imageBlockAtStart(), block)) return dosOk;
+        if (image && sameBlock(blockAsLoaded(), block)) return dosOk;
     }
     constexpr std::uint16_t kSearchBuffer = 4096;
     ExeBlockFile file;
