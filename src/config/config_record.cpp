@@ -90,15 +90,17 @@ std::string shutdownConfigPath(const ConfigRecord& record) {
 
 int saveConfigAtShutdown(const ConfigRecord& record) {
     if (record.configFileName.empty()) return dosFileNotFound;
-    if (!holdsDirectory(record.configFileName.view())) {
-        if (int error = prepareHomeDirectoryFor(record)) return error;
-    }
     // An options file found at start-up under another case (brask.cnf for BRASK.CNF) is the one
     // written back, so that no second file appears beside it.
     std::string path = shutdownConfigPath(record);
     std::string existing;
     if (findExistingName(path, existing)) path = existing;
-    return saveIfChanged(path, configRecordBytes(record));
+    const std::string bytes = configRecordBytes(record);
+    if (fileHoldsBytes(path, bytes)) return dosOk; // unchanged: nothing to make or write
+    if (!holdsDirectory(record.configFileName.view())) {
+        if (int error = prepareHomeDirectoryFor(record)) return error;
+    }
+    return safeSave(path, bytes);
 }
 
 EditorSettings applyEditorOptions(const ConfigRecord& record) {

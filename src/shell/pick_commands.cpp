@@ -5,6 +5,7 @@
 #include "config/home_directory.h"
 #include "platform/file_ops.h"
 #include "platform/path.h"
+#include "platform/safe_save.h"
 #include "shell/menu_engine.h"
 #include "shell/menu_main.h"
 #include "shell/prompts.h"
@@ -134,8 +135,10 @@ void savePickListAtShutdown(AppContext& app) {
         TextEditor& window = app.window(number);
         rememberLine(app.pickList, fullPath(window.fileName), window.currentLine);
     }
+    const std::string file = homeFileFor(app.config, kPickFileName);
+    if (fileHoldsBytes(file, pickListBytes(app.pickList))) return; // unchanged
     prepareHomeDirectoryFor(app.config);
-    savePickList(homeFileFor(app.config, kPickFileName), app.pickList);
+    savePickList(file, app.pickList);
 }
 
 } // namespace brask
