@@ -170,8 +170,9 @@ std::string FramePainter::moveBytes(int fromRow, int fromColumn, bool placed, bo
     if (!caps_.cr.empty() && s.row + 1 == row && s.row < terminal_.rows)
         consider(caps_.cr + "\n" + forward(column - 1));
     if (!caps_.hpa.empty() && s.row == row) consider(TerminalCaps::expand(caps_.hpa, column - 1));
-    // Sideways moves from the wrap position differ by terminal; up and down keep the column.
-    if (s.pendingWrap && s.column != column) return best;
+    // Relative moves from the wrap position differ by terminal (tmux keeps the wrap pending
+    // through moves up and down, so the next glyph would go to the line below).
+    if (s.pendingWrap) return best;
     if (s.row == row) {
         if (column > s.column && !caps_.cuf.empty()) consider(forward(column - s.column));
         if (column < s.column) {

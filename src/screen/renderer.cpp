@@ -110,6 +110,12 @@ void Renderer::showNormalScreen() {
     onNormalScreen_ = true;
 }
 
+void Renderer::resumeScreen() {
+    if (ended_) return;
+    onNormalScreen_ = true;
+    painter_->releaseBytes(); // the terminal's attributes and cursor are its own again
+}
+
 void Renderer::draw(const CellBuffer& frame, CursorState cursor) {
     if (ended_) return;
     std::string bytes;

@@ -45,6 +45,9 @@ public:
     void invalidate();
     // Leaves the alternate screen, showing the terminal's normal screen, until the next draw.
     void showNormalScreen();
+    // The terminal was given back meanwhile (normal screen, plain attributes, its own cursor):
+    // the next draw takes the alternate screen again and draws everything.
+    void resumeScreen();
     // Ends the screen: normal screen, terminal cursor and attributes as they were.
     void end();
 

@@ -24,12 +24,11 @@ volatile std::sig_atomic_t gArmed = 0;
 volatile std::sig_atomic_t gWindowChanged = 0;
 volatile std::sig_atomic_t gStopRequests = 0;
 volatile std::sig_atomic_t gStopSignal = 0;
+volatile std::sig_atomic_t gContinued = 0;
 LastWordsHandler gLastWords = nullptr;
 std::array<int, 2> gWake = {-1, -1};
 
-void restoreNow() {
-    if (!gArmed) return;
-    gArmed = 0;
+void writeRestore() {
     std::size_t done = 0;
     while (done < gLength) {
         ssize_t n = ::write(gFd, gBytes.data() + done, gLength - done);
@@ -37,6 +36,12 @@ void restoreNow() {
         done += static_cast<std::size_t>(n);
     }
     if (gHaveModes) ::tcsetattr(gFd, TCSANOW, &gModes);
+}
+
+void restoreNow() {
+    if (!gArmed) return;
+    gArmed = 0;
+    writeRestore();
 }
 
 void wake() {
@@ -51,6 +56,28 @@ void fatalHandler(int sig) {
     restoreNow();
     // The handler was installed with SA_RESETHAND: raising again takes the default action.
     ::raise(sig);
+    errno = saved;
+}
+
+void install(int sig, void (*handler)(int), int flags, bool holdStops = false);
+
+// A stop from outside (kill -TSTP, the shell's job control): the terminal is given back as it
+// was, the process stops, and once continued the terminal is taken over again by the program.
+void suspendHandler(int sig) {
+    int saved = errno;
+    bool armed = gArmed;
+    if (armed) writeRestore();
+    std::signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(sig); // stops here until continued
+    install(sig, suspendHandler, SA_RESTART);
+    if (armed) {
+        gContinued = 1;
+        wake();
+    }
     errno = saved;
 }
 
@@ -83,7 +110,7 @@ void windowHandler(int) {
     errno = saved;
 }
 
-void install(int sig, void (*handler)(int), int flags, bool holdStops = false) {
+void install(int sig, void (*handler)(int), int flags, bool holdStops) {
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
     sa.sa_handler = handler;
@@ -125,6 +152,7 @@ void installTerminalSignalHandlers() {
     for (int sig : kStopSignals)
         install(sig, stopHandler, SA_RESTART, true);
     install(SIGWINCH, windowHandler, SA_RESTART);
+    install(SIGTSTP, suspendHandler, SA_RESTART);
     std::atexit(restoreNow);
 }
 
@@ -136,6 +164,12 @@ void drainTerminalWake() {
     if (gWake[0] < 0) return;
     char buf[64];
     while (::read(gWake[0], buf, sizeof buf) > 0) {}
+}
+
+bool takeContinue() {
+    if (!gContinued) return false;
+    gContinued = 0;
+    return true;
 }
 
 bool takeWindowChange() {

@@ -2,7 +2,8 @@
 // terminal's teardown (atexit), and fatal signals, whose handler writes the saved restore bytes
 // with write(2), resets the tty modes and re-raises the signal. Also carries the signals that
 // wake the input wait: a window size change, and a request to end (hang-up, terminate,
-// interrupt), which the program hears as a hang-up so that it winds down in order. A second
+// interrupt), which the program hears as a hang-up so that it winds down in order. A stop from
+// outside (SIGTSTP) gives the terminal back before the process stops. A second
 // request ends the process, through the program's last-words handler when it has one (which
 // writes what would be lost), and never while the stop signals are held back.
 #pragma once
@@ -27,6 +28,9 @@ void installTerminalSignalHandlers();
 int terminalWakeFd();
 // Drains the wake descriptor.
 void drainTerminalWake();
+// True once after the process was stopped from outside (SIGTSTP) and continued: the terminal
+// was given back meanwhile and is to be taken over again.
+bool takeContinue();
 // True once after each window size change.
 bool takeWindowChange();
 // True once after a request to end.

@@ -169,11 +169,8 @@ bool TtyTerminal::start(std::string& error, const TtyOptions& options) {
     size_ = terminalSize(fd_);
     renderer_->resize(size_);
     decoder_.setFunctionKeys(currentTerminalFunctionKeys(term));
-    writeBytes(std::string(kPasteOn) + kOtherKeysOn);
-    if (!console_) {
-        writeBytes(kMetaEscapeOn);
-        metaEscape_ = true;
-    }
+    metaEscape_ = !console_;
+    writeBytes(modesOnBytes());
     setMouse(options.mouse);
     std::string ownCursor = ownCursorFromEntry(term);
     if (!ownCursor.empty()) renderer_->setOwnCursor(ownCursor);
@@ -209,6 +206,14 @@ void TtyTerminal::setRawModes() {
 
 void TtyTerminal::writeBytes(const std::string& bytes) {
     renderer_->writeRaw(bytes);
+}
+
+std::string TtyTerminal::modesOnBytes() const {
+    std::string bytes = std::string(kPasteOn) + kOtherKeysOn;
+    if (metaEscape_) bytes += kMetaEscapeOn;
+    if (mouse_) bytes += kMouseOn;
+    if (kittyActive_) bytes += kKittyPush;
+    return bytes;
 }
 
 std::string TtyTerminal::modesOffBytes() const {
@@ -248,6 +253,16 @@ void TtyTerminal::setMouse(bool on) {
 void TtyTerminal::present(const CellBuffer& screen, CursorState cursor) {
     if (restored_) return;
     renderer_->draw(screen, cursor);
+    lastFrame_ = screen;
+    lastCursor_ = cursor;
+    presented_ = true;
+}
+
+// The terminal's screen is no longer what was drawn (a new size, or someone else had it): the
+// last frame is drawn whole again at once, before the program draws anything new.
+void TtyTerminal::redrawLastFrame() {
+    renderer_->invalidate();
+    if (presented_ && !restored_) renderer_->draw(lastFrame_, lastCursor_);
 }
 
 void TtyTerminal::bell() {
@@ -341,8 +356,19 @@ void TtyTerminal::pollSignals() {
         if (!(now == size_)) {
             size_ = now;
             renderer_->resize(size_);
+            redrawLastFrame();
             queue_.push_back(ResizeEvent{size_});
         }
+    }
+    // Stopped from outside and continued: the terminal was given back meanwhile.
+    if (takeContinue() && !restored_) {
+        setRawModes();
+        renderer_->resumeScreen();
+        writeBytes(modesOnBytes());
+        size_ = terminalSize(fd_);
+        renderer_->resize(size_);
+        redrawLastFrame();
+        queue_.push_back(ResizeEvent{size_});
     }
     // Hang-up, terminate, interrupt: the program hears a hang-up and winds down in order.
     if (takeStopRequest()) queue_.push_back(HangupEvent{});

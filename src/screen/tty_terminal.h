@@ -69,7 +69,9 @@ private:
     bool start(std::string& error, const TtyOptions& options);
     void setRawModes();
     void writeBytes(const std::string& bytes);
+    std::string modesOnBytes() const;
     std::string modesOffBytes() const;
+    void redrawLastFrame();
     void armRestore();
     bool readInput();
     void pollSignals();
@@ -97,6 +99,9 @@ private:
     bool restored_ = false;
     bool keepRaw_ = false;
     std::string raw_;
+    CellBuffer lastFrame_;
+    CursorState lastCursor_;
+    bool presented_ = false;
 };
 
 } // namespace brask
