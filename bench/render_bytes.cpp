@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -193,16 +194,32 @@ void BM_EditorSessionBytes(benchmark::State& state) {
     std::filesystem::current_path(cwd);
     std::filesystem::remove_all(dir);
     std::vector<double> bytes(steps.size() + 1), writes(steps.size() + 1);
+    // BRASK_BENCH_DUMP=1 prints each step's bytes, escapes shown as \e, for a look at them.
+    bool dump = std::getenv("BRASK_BENCH_DUMP") != nullptr;
     for (auto _ : state) {
         std::FILE* out = std::tmpfile();
         auto renderer = Renderer::create("xterm-256color", out, out, false, false);
         renderer->resize({80, 25});
+        if (dump) state.SkipWithError("dumped the bytes instead of timing");
         std::fill(bytes.begin(), bytes.end(), 0.0);
         std::fill(writes.begin(), writes.end(), 0.0);
         for (const auto& frame : terminal.frames) {
             long before = fileSize(out), written = renderer->writes();
             renderer->draw(frame.cells, frame.cursor);
             bytes[frame.step] += static_cast<double>(fileSize(out) - before);
+            if (dump) {
+                std::string text(static_cast<std::size_t>(fileSize(out) - before), '\0');
+                ssize_t got = ::pread(fileno(out), text.data(), text.size(), before);
+                std::fprintf(stderr, "step %zu: ", frame.step);
+                for (ssize_t i = 0; i < got; ++i) {
+                    char c = text[static_cast<std::size_t>(i)];
+                    if (c == '\x1b')
+                        std::fputs("\\e", stderr);
+                    else
+                        std::fputc(c, stderr);
+                }
+                std::fputc('\n', stderr);
+            }
             writes[frame.step] += static_cast<double>(renderer->writes() - written);
         }
         renderer.reset();

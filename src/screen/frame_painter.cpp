@@ -54,11 +54,16 @@ std::string FramePainter::paint(const CellBuffer& frame, CursorState cursor) {
         }
     State& s = state_;
     s.out.clear();
+    bool visible = cursor.kind != CursorKind::Hidden && cursor.row >= 1 && cursor.column >= 1 &&
+                   cursor.row <= t.rows && cursor.column <= t.columns;
+    s.targetRow = visible ? cursor.row : 0;
+    s.targetColumn = visible ? cursor.column : 0;
+    s.mark = std::string::npos;
     if (!valid_ || s.rows != t.rows || s.columns != t.columns) {
         fullRedraw(s, t);
         valid_ = true;
     } else {
-        scrollCandidates(s, t);
+        paintChanges(s, t);
     }
     placeCursor(s, cursor);
     return std::move(s.out);
@@ -176,6 +181,7 @@ void FramePainter::put(State& s, const Target& t, int row, int column) const {
     } else {
         s.placed = false; // terminals differ on where the cursor stays
     }
+    noteCursor(s);
 }
 
 bool FramePainter::changed(const State& s, const Target& t, int row, int column) const {

@@ -92,6 +92,12 @@ public:
         bool pendingWrap = false; // the last column was written: the next glyph wraps
         std::optional<Pen> pen;   // the current pen, when known
         std::string out;
+        // Where the cursor is to end (row 0: hidden), and the place in the output where it last
+        // stood there, with the pen of that moment: saving the cursor there and restoring it at
+        // the end may be shorter than moving back.
+        int targetRow = 0, targetColumn = 0;
+        std::size_t mark = std::string::npos;
+        std::optional<Pen> markPen;
     };
 
 private:
@@ -106,7 +112,9 @@ private:
     };
     struct RowSave;
     void fullRedraw(State& s, const Target& t) const;
-    void paintRows(State& s, const Target& t, bool shifts = true) const;
+    void paintRows(State& s, const Target& t, bool shifts = true, int firstRow = 0) const;
+    void paintChanges(State& s, const Target& t) const;
+    void noteCursor(State& s) const;
     void paintRow(State& s, const Target& t, int row, int last) const;
     void paintRowPlain(State& s, const Target& t, int row, int first, int last) const;
     bool changed(const State& s, const Target& t, int row, int column) const;

@@ -202,6 +202,14 @@ void FramePainter::moveTo(State& s, int row, int column) const {
     s.column = column;
     s.placed = true;
     s.pendingWrap = false;
+    noteCursor(s);
+}
+
+void FramePainter::noteCursor(State& s) const {
+    if (s.placed && !s.pendingWrap && s.row == s.targetRow && s.column == s.targetColumn) {
+        s.mark = s.out.size();
+        s.markPen = s.pen;
+    }
 }
 
 std::string cursorShapeBytes(CursorKind kind) {

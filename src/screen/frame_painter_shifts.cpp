@@ -32,6 +32,8 @@ struct FramePainter::RowSave {
     bool placed, pendingWrap;
     std::optional<Pen> pen;
     std::size_t out;
+    std::size_t mark;
+    std::optional<Pen> markPen;
 };
 
 FramePainter::RowSave FramePainter::saveRow(const State& s, const Target& t, int row) const {
@@ -44,7 +46,9 @@ FramePainter::RowSave FramePainter::saveRow(const State& s, const Target& t, int
                    s.placed,
                    s.pendingWrap,
                    s.pen,
-                   s.out.size()};
+                   s.out.size(),
+                   s.mark,
+                   s.markPen};
 }
 
 void FramePainter::restoreRow(State& s, const Target& t, int row, const RowSave& save) const {
@@ -53,6 +57,7 @@ void FramePainter::restoreRow(State& s, const Target& t, int row, const RowSave&
     s.row = save.row, s.column = save.column, s.placed = save.placed;
     s.pendingWrap = save.pendingWrap, s.pen = save.pen;
     s.out.resize(save.out);
+    s.mark = save.mark, s.markPen = save.markPen;
 }
 
 void FramePainter::insertChars(State& s, const Target& t, int row, int column, int count) const {
@@ -168,13 +173,17 @@ void FramePainter::paintRow(State& s, const Target& t, int row, int last) const 
         apply(plans[static_cast<std::size_t>(chosen)]);
 }
 
-void FramePainter::paintRows(State& s, const Target& t, bool shifts) const {
+void FramePainter::paintRows(State& s, const Target& t, bool shifts, int firstRow) const {
     // A last column drawn in another pen than the cell before it (a scroll bar) is left for a
     // pass down that column of its own, so that the pen changes once instead of twice a line.
     int c = t.columns;
     bool column = c == terminal_.columns && c >= 2;
     std::vector<std::uint8_t> deferred(static_cast<std::size_t>(t.rows) + 1, 0);
-    for (int r = 1; r <= t.rows; ++r) {
+    std::vector<int> order;
+    if (firstRow >= 1 && firstRow <= t.rows) order.push_back(firstRow);
+    for (int r = 1; r <= t.rows; ++r)
+        if (r != firstRow) order.push_back(r);
+    for (int r : order) {
         deferred[static_cast<std::size_t>(r)] =
             column && changed(s, t, r, c) && !(t.pens[t.at(r, c)] == t.pens[t.at(r, c - 1)]);
         int last = deferred[static_cast<std::size_t>(r)] ? c - 1 : c;
@@ -228,6 +237,20 @@ void FramePainter::scrollRegion(State& s, const Target& t, int top, int bottom, 
               s.known.begin() + rowAt(firstBlank + n - 1) + width, std::uint8_t{1});
     s.out += TerminalCaps::expand(caps_.csr, 0, terminal_.rows - 1);
     s.placed = s.pendingWrap = false;
+}
+
+// The changes from the shown frame: lines top to bottom, or the cursor's line first (often the
+// only one besides the status line), each with or without a scrolled block, the shortest kept.
+void FramePainter::paintChanges(State& s, const Target& t) const {
+    if (!s.placed || s.row < 1 || s.row > t.rows) {
+        scrollCandidates(s, t);
+        return;
+    }
+    State topDown = s;
+    scrollCandidates(topDown, t);
+    State cursorFirst = s;
+    paintRows(cursorFirst, t, true, s.row);
+    s = std::move(cursorFirst.out.size() < topDown.out.size() ? cursorFirst : topDown);
 }
 
 void FramePainter::scrollCandidates(State& s, const Target& t) const {
@@ -304,7 +327,18 @@ void FramePainter::placeCursor(State& s, CursorState cursor) {
     if (hidden) {
         if (!cursorKnown_ || cursorKind_ != CursorKind::Hidden) s.out += caps_.civis;
     } else {
-        moveTo(s, cursor.row, cursor.column);
+        std::string move = moveBytes(s, cursor.row, cursor.column);
+        bool saved = s.mark != std::string::npos && !caps_.sc.empty() && !caps_.rc.empty() &&
+                     move.size() > caps_.sc.size() + caps_.rc.size();
+        if (saved) {
+            s.out.insert(s.mark, caps_.sc);
+            s.out += caps_.rc;
+            s.row = cursor.row, s.column = cursor.column;
+            s.placed = true, s.pendingWrap = false;
+            s.pen = s.markPen; // restoring the cursor restores its attributes too
+        } else {
+            moveTo(s, cursor.row, cursor.column);
+        }
         if (!cursorKnown_ || cursorKind_ == CursorKind::Hidden) s.out += caps_.cnorm;
         if (!cursorKnown_ || kind != cursorKind_) s.out += cursorShapeBytes(kind);
     }
