@@ -155,17 +155,9 @@ struct Figure {
 void BM_EditorSessionBytes(benchmark::State& state) {
     ensureUtf8Locale();
     // Steps: go to line 1200, then the measured keys one by one.
-    std::vector<std::string> steps = {"<^J>l",
-                                      "<^Y>1200<Enter>",
-                                      "x",
-                                      "<BkSp>",
-                                      "<^E><^E><^E>",
-                                      "<^X>",
-                                      "<^X>",
-                                      "<^X>",
-                                      "<^X>",
-                                      "<^C>",
-                                      "<^Q>c"};
+    std::vector<std::string> steps = {
+        "<^J>l", "<^Y>1200<Enter>", "x", "<BkSp>", "<^E><^E><^E>", "<^X>", "<^X>", "<^X>", "<^X>",
+        "<^C>",  "<^Q>c",           ""}; // the end of the script: the program winds down
     const Figure figures[] = {{"first_frame", 0, 578}, {"letter", 3, 19},      {"backspace", 4, 19},
                               {"down", 6, 25},         {"down_scroll", 9, 58}, {"pgdn", 10, 527},
                               {"end", 11, 608}};
