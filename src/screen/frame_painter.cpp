@@ -63,6 +63,7 @@ std::string FramePainter::paint(const CellBuffer& frame, CursorState cursor) {
         fullRedraw(s, t);
         valid_ = true;
     } else {
+        noteCursor(s); // the cursor may stand where it is to end from the start
         paintChanges(s, t);
     }
     placeCursor(s, cursor);
