@@ -170,8 +170,15 @@ std::string FramePainter::moveBytes(int fromRow, int fromColumn, bool placed, bo
     if (!caps_.cr.empty() && s.row + 1 == row && s.row < terminal_.rows)
         consider(caps_.cr + "\n" + forward(column - 1));
     if (!caps_.hpa.empty() && s.row == row) consider(TerminalCaps::expand(caps_.hpa, column - 1));
-    // Relative moves from the wrap position differ by terminal (tmux keeps the wrap pending
-    // through moves up and down, so the next glyph would go to the line below).
+    // From the wrap position (just after the last column) moving up or down keeps the column
+    // and ends the wrap in every terminal tried; moving sideways, or to a line by number (tmux
+    // keeps the wrap pending then, so the next glyph goes to the line below), differs.
+    if (s.column == column) {
+        if (row < s.row && !caps_.cuu.empty())
+            consider(TerminalCaps::expandCount(caps_.cuu, s.row - row));
+        if (row > s.row && !caps_.cud.empty())
+            consider(TerminalCaps::expandCount(caps_.cud, row - s.row));
+    }
     if (s.pendingWrap) return best;
     if (s.row == row) {
         if (column > s.column && !caps_.cuf.empty()) consider(forward(column - s.column));
@@ -186,13 +193,8 @@ std::string FramePainter::moveBytes(int fromRow, int fromColumn, bool placed, bo
             if (!caps_.cub.empty()) consider(TerminalCaps::expandCount(caps_.cub, n));
         }
     }
-    if (s.column == column) {
-        if (!caps_.vpa.empty()) consider(TerminalCaps::expand(caps_.vpa, row - 1));
-        if (row < s.row && !caps_.cuu.empty())
-            consider(TerminalCaps::expandCount(caps_.cuu, s.row - row));
-        if (row > s.row && !caps_.cud.empty())
-            consider(TerminalCaps::expandCount(caps_.cud, row - s.row));
-    }
+    if (s.column == column && !caps_.vpa.empty())
+        consider(TerminalCaps::expand(caps_.vpa, row - 1));
     return best;
 }
 
