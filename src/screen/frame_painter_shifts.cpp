@@ -22,6 +22,107 @@ bool blankKnown(const std::vector<Look>& shown, const std::vector<std::uint8_t>&
     return known[i] && shown[i].glyph == U' ';
 }
 
+// The columns (1-based) where runs of at least `count` known blanks start, from `from` on: the
+// places where a balancing shift costs nothing but blanks.
+std::vector<int> blankStarts(const std::vector<Look>& shown, const std::vector<std::uint8_t>& known,
+                             int columns, int from, int count) {
+    std::vector<int> starts;
+    for (int p = from; p + count - 1 <= columns && starts.size() < kBalancePlaces; ++p) {
+        bool run = true;
+        for (int k = 0; k < count && run; ++k)
+            run = blankKnown(shown, known, static_cast<std::size_t>(p - 1 + k));
+        if (run && (p == from || !blankKnown(shown, known, static_cast<std::size_t>(p - 2))))
+            starts.push_back(p);
+    }
+    return starts;
+}
+
+// The shifts worth trying on a line whose cells a..b changed: k cells inserted or deleted at a,
+// alone, or together with the opposite shift at a blank run, which keeps the line's end (a
+// scroll bar) where it is. `shown` and `known` are the line as the terminal shows it.
+std::vector<std::vector<Shift>> shiftPlans(const std::vector<Look>& shown,
+                                           const std::vector<std::uint8_t>& known,
+                                           const Look* target, int columns, int a, int b) {
+    auto same = [&](int shownColumn, int column) {
+        auto i = static_cast<std::size_t>(shownColumn - 1);
+        return known[i] && shown[i] == target[column - 1];
+    };
+    std::vector<std::vector<Shift>> plans;
+    for (int k = 1; k <= kMaxShift && k < columns / 2; ++k) {
+        int inserted = 0, deleted = 0;
+        for (int c = a; c <= b; ++c) {
+            if (same(c, c)) continue;
+            if (c - k >= a && same(c - k, c)) ++inserted;
+            if (c + k <= columns && same(c + k, c)) ++deleted;
+        }
+        if (inserted >= 3) {
+            plans.push_back({{true, a, k}});
+            for (int p : blankStarts(shown, known, columns, a + 1, k))
+                plans.push_back({{false, p, k}, {true, a, k}});
+        }
+        if (deleted >= 3) {
+            plans.push_back({{false, a, k}});
+            // The line after the deletion: the rest moved left, blanks come in at the end.
+            std::vector<Look> after(shown);
+            std::vector<std::uint8_t> afterKnown(known);
+            for (int c = a; c <= columns; ++c) {
+                auto i = static_cast<std::size_t>(c - 1);
+                bool moved = c + k <= columns;
+                after[i] = moved ? shown[i + static_cast<std::size_t>(k)] : Look{};
+                afterKnown[i] = moved ? known[i + static_cast<std::size_t>(k)] : 1;
+            }
+            for (int p : blankStarts(after, afterKnown, columns, a + 1, k))
+                plans.push_back({{false, a, k}, {true, p, k}});
+        }
+    }
+    return plans;
+}
+
+struct Region {
+    int top, bottom, count; // count > 0: the lines move up
+};
+
+// The blocks of lines worth scrolling: for each distance, the span of the lines that moved by it
+// (at least two), and that span one line larger at either end.
+std::vector<Region> scrollRegions(const std::vector<Look>& shown,
+                                  const std::vector<std::uint8_t>& known,
+                                  const std::vector<Look>& looks, int rows, int columns) {
+    // equal[newRow][oldRow]: the new frame's line shows what the terminal's line shows.
+    std::vector<std::uint8_t> equal(static_cast<std::size_t>(rows * rows), 0);
+    auto eq = [&](int newRow, int oldRow) -> std::uint8_t& {
+        return equal[static_cast<std::size_t>((newRow - 1) * rows + (oldRow - 1))];
+    };
+    auto at = [&](int row, int column) {
+        return static_cast<std::size_t>((row - 1) * columns + (column - 1));
+    };
+    for (int r = 1; r <= rows; ++r)
+        for (int q = 1; q <= rows; ++q) {
+            bool same = true;
+            for (int c = 1; c <= columns && same; ++c)
+                same = known[at(q, c)] && shown[at(q, c)] == looks[at(r, c)];
+            eq(r, q) = same;
+        }
+    std::vector<Region> regions;
+    for (int n = -std::min(kMaxScroll, rows - 2); n <= std::min(kMaxScroll, rows - 2); ++n) {
+        int first = 0, last = 0, moved = 0;
+        for (int r = std::max(1, 1 - n); n != 0 && r <= std::min(rows, rows - n); ++r)
+            if (eq(r, r + n) && !eq(r, r)) {
+                if (!first) first = r;
+                last = r, ++moved;
+            }
+        if (moved < 2) continue;
+        int top = n > 0 ? first : first + n, bottom = n > 0 ? last + n : last;
+        for (int dt : {0, -1})
+            for (int db : {0, 1}) {
+                Region region{top + dt, bottom + db, n};
+                if (region.top >= 1 && region.bottom <= rows &&
+                    region.bottom - region.top + 1 > std::abs(n))
+                    regions.push_back(region);
+            }
+    }
+    return regions;
+}
+
 } // namespace
 
 // Everything a line's painting changes, to try a way and go back.
@@ -97,68 +198,31 @@ void FramePainter::deleteChars(State& s, const Target& t, int row, int column, i
 }
 
 void FramePainter::paintRow(State& s, const Target& t, int row, int last) const {
-    auto same = [&](int shownColumn, int column) {
-        std::size_t i = t.at(row, shownColumn);
-        return s.known[i] && s.shown[i] == t.looks[t.at(row, column)];
+    auto same = [&](int column) {
+        std::size_t i = t.at(row, column);
+        return s.known[i] && s.shown[i] == t.looks[i];
     };
     int a = 1, b = t.columns;
-    while (a <= t.columns && same(a, a))
+    while (a <= t.columns && same(a))
         ++a;
-    if (a > t.columns) return;
-    bool canInsert = !caps_.ich.empty() || !caps_.ich1.empty();
-    bool canDelete = !caps_.dch.empty() || !caps_.dch1.empty();
-    if (t.columns != terminal_.columns || !canInsert || !canDelete) {
-        paintRowPlain(s, t, row, 1, last);
+    bool canShift = (!caps_.ich.empty() || !caps_.ich1.empty()) &&
+                    (!caps_.dch.empty() || !caps_.dch1.empty()) && t.columns == terminal_.columns;
+    if (a > t.columns || !canShift) {
+        if (a <= t.columns) paintRowPlain(s, t, row, 1, last);
         return;
     }
-    while (same(b, b))
+    while (same(b))
         --b;
-    std::vector<std::vector<Shift>> plans;
-    auto blankStarts = [&](const std::vector<Look>& shown, const std::vector<std::uint8_t>& known,
-                           int from, int count) {
-        std::vector<int> starts;
-        for (int p = from; p + count - 1 <= t.columns && starts.size() < kBalancePlaces; ++p) {
-            bool run = true;
-            for (int k = 0; k < count && run; ++k)
-                run = blankKnown(shown, known, static_cast<std::size_t>(p - 1 + k));
-            if (run && (p == from || !blankKnown(shown, known, static_cast<std::size_t>(p - 2))))
-                starts.push_back(p);
-        }
-        return starts;
-    };
     RowSave start = saveRow(s, t, row);
-    for (int k = 1; k <= kMaxShift && k < t.columns / 2; ++k) {
-        int inserted = 0, deleted = 0;
-        for (int c = a; c <= b; ++c) {
-            if (same(c, c)) continue;
-            if (c - k >= a && same(c - k, c)) ++inserted;
-            if (c + k <= t.columns && same(c + k, c)) ++deleted;
-        }
-        if (inserted >= 3) {
-            plans.push_back({{true, a, k}});
-            for (int p : blankStarts(start.shown, start.known, a + 1, k))
-                plans.push_back({{false, p, k}, {true, a, k}});
-        }
-        if (deleted >= 3) {
-            plans.push_back({{false, a, k}});
-            deleteChars(s, t, row, a, k);
-            RowSave after = saveRow(s, t, row);
-            restoreRow(s, t, row, start);
-            for (int p : blankStarts(after.shown, after.known, a + 1, k))
-                plans.push_back({{false, a, k}, {true, p, k}});
-        }
-    }
-    if (plans.empty()) {
-        paintRowPlain(s, t, row, 1, last);
-        return;
-    }
+    std::vector<std::vector<Shift>> plans =
+        shiftPlans(start.shown, start.known, &t.looks[t.at(row, 1)], t.columns, a, b);
     auto apply = [&](const std::vector<Shift>& plan) {
         for (const Shift& shift : plan)
             shift.insert ? insertChars(s, t, row, shift.column, shift.count)
                          : deleteChars(s, t, row, shift.column, shift.count);
         paintRowPlain(s, t, row, 1, last);
     };
-    paintRowPlain(s, t, row, 1, last);
+    apply({});
     std::size_t best = s.out.size();
     int chosen = -1;
     for (std::size_t n = 0; n < plans.size(); ++n) {
@@ -166,11 +230,9 @@ void FramePainter::paintRow(State& s, const Target& t, int row, int last) const 
         apply(plans[n]);
         if (s.out.size() < best) best = s.out.size(), chosen = static_cast<int>(n);
     }
+    if (chosen == static_cast<int>(plans.size()) - 1) return; // the last one tried is kept
     restoreRow(s, t, row, start);
-    if (chosen < 0)
-        paintRowPlain(s, t, row, 1, last);
-    else
-        apply(plans[static_cast<std::size_t>(chosen)]);
+    apply(chosen < 0 ? std::vector<Shift>{} : plans[static_cast<std::size_t>(chosen)]);
 }
 
 void FramePainter::paintRows(State& s, const Target& t, bool shifts, int firstRow) const {
@@ -259,42 +321,7 @@ void FramePainter::scrollCandidates(State& s, const Target& t) const {
         paintRows(s, t);
         return;
     }
-    // equal[newRow][oldRow]: the new frame's line shows what the terminal's line shows.
-    std::vector<std::uint8_t> equal(static_cast<std::size_t>(t.rows * t.rows), 0);
-    auto eq = [&](int newRow, int oldRow) -> std::uint8_t& {
-        return equal[static_cast<std::size_t>((newRow - 1) * t.rows + (oldRow - 1))];
-    };
-    for (int r = 1; r <= t.rows; ++r)
-        for (int q = 1; q <= t.rows; ++q) {
-            bool same = true;
-            for (int c = 1; c <= t.columns && same; ++c) {
-                std::size_t i = t.at(q, c);
-                same = s.known[i] && s.shown[i] == t.looks[t.at(r, c)];
-            }
-            eq(r, q) = same;
-        }
-    struct Region {
-        int top, bottom, count;
-    };
-    std::vector<Region> regions;
-    for (int n = -std::min(kMaxScroll, t.rows - 2); n <= std::min(kMaxScroll, t.rows - 2); ++n) {
-        if (n == 0) continue;
-        int first = 0, last = 0, moved = 0;
-        for (int r = std::max(1, 1 - n); r <= std::min(t.rows, t.rows - n); ++r)
-            if (eq(r, r + n) && !eq(r, r)) {
-                if (!first) first = r;
-                last = r, ++moved;
-            }
-        if (moved < 2) continue;
-        int top = n > 0 ? first : first + n, bottom = n > 0 ? last + n : last;
-        for (int dt : {0, -1})
-            for (int db : {0, 1}) {
-                Region region{top + dt, bottom + db, n};
-                if (region.top >= 1 && region.bottom <= t.rows &&
-                    region.bottom - region.top + 1 > std::abs(n))
-                    regions.push_back(region);
-            }
-    }
+    std::vector<Region> regions = scrollRegions(s.shown, s.known, t.looks, t.rows, t.columns);
     if (regions.empty()) {
         paintRows(s, t);
         return;
