@@ -353,6 +353,8 @@ void FramePainter::placeCursor(State& s, CursorState cursor) {
     CursorKind kind = hidden ? CursorKind::Hidden : cursor.kind;
     if (hidden) {
         if (!cursorKnown_ || cursorKind_ != CursorKind::Hidden) s.out += caps_.civis;
+        // A terminal that cannot hide the cursor has it parked in the bottom right corner.
+        if (caps_.civis.empty()) moveTo(s, s.rows, s.columns);
     } else {
         std::string move = moveBytes(s, cursor.row, cursor.column);
         bool saved = s.mark != std::string::npos && !caps_.sc.empty() && !caps_.rc.empty() &&

@@ -7,10 +7,37 @@
 namespace brask {
 namespace {
 
+// Length of a padding mark $<5>, $<2*> or $<1.5/> at s, else 0. Padding asks for a delay that
+// only slow serial lines needed; written out, it would show as text.
+std::size_t paddingAt(std::string_view s) {
+    if (!s.starts_with("$<")) return 0;
+    std::size_t i = 2;
+    bool digits = false;
+    while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == '.')) {
+        digits = digits || s[i] != '.';
+        ++i;
+    }
+    while (i < s.size() && (s[i] == '*' || s[i] == '/'))
+        ++i;
+    return digits && i < s.size() && s[i] == '>' ? i + 1 : 0;
+}
+
+std::string withoutPadding(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size();) {
+        if (std::size_t n = paddingAt(s.substr(i))) {
+            i += n;
+            continue;
+        }
+        out += s[i++];
+    }
+    return out;
+}
+
 std::string stringCap(const char* name) {
     char* value = tigetstr(const_cast<char*>(name));
     if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-    return value;
+    return withoutPadding(value);
 }
 
 bool flagCap(const char* name) {

@@ -120,8 +120,8 @@ TEST(FramePainter, ColoursGoInOneEscapeAndStaySet) {
 // scrolling the text by one or more lines, a status digit, boxes drawn over the text and
 // taken away, on terminal types with and without erasing in colour and insert-character.
 TEST(FramePainter, RandomChangesShowWhatAFullRedrawShows) {
-    for (const char* term :
-         {"xterm-256color", "tmux-256color", "linux", "screen", "rxvt-unicode-256color", "vt220"}) {
+    for (const char* term : {"xterm-256color", "tmux-256color", "linux", "screen",
+                             "rxvt-unicode-256color", "vt220", "vt100"}) {
         Painting p(term);
         ASSERT_TRUE(p.painter) << term;
         std::mt19937 rng(7);
