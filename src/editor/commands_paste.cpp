@@ -12,25 +12,10 @@ namespace {
 
 constexpr KeyWord kPastedEnter = 0x1C0D;
 
-// One pasted character at the cursor; false when the buffer refused it (reported).
+// One pasted character at the cursor; false when the buffer refused it (reported). A character
+// past the longest line is left out, as typing leaves it.
 bool pasteChar(TextEditor& e, std::uint8_t ch) {
-    int length = e.LineTextLength();
-    if (e.column > kMaxLineLength || length >= kMaxLineLength) return true; // left out
-    if (e.column > length) {
-        if (ch == ' ') { // a blank beyond the end only moves, as typed
-            ++e.column;
-            return true;
-        }
-        if (!e.RoomFor(e.column - length)) return false;
-        e.lineText.resize(static_cast<std::size_t>(e.column - 1), ' ');
-        e.lineText.push_back(static_cast<char>(ch));
-    } else {
-        if (!e.RoomFor(1)) return false;
-        e.lineText.insert(static_cast<std::size_t>(e.column - 1), 1, static_cast<char>(ch));
-        e.AdjustForInsert(e.currentLine, e.column, 1);
-    }
-    ++e.column;
-    return true;
+    return insertCharAtCursor(e, ch) != CharInsert::Refused;
 }
 
 // A pasted line end: the line is split at the cursor and the cursor goes to the start of the

@@ -35,6 +35,12 @@ int leadingBlanks(std::string_view line);
 // commands that put the cursor at a line start or end after a move do.
 void setEntryColumn(TextEditor& e, int column);
 
+// Typing a character at the cursor in insert mode. Past the line end the gap is filled with
+// blanks, and a blank there only moves the cursor. LeftOut when the line is at its longest or the
+// cursor beyond it; Refused when the buffer had no room for the growth (reported).
+enum class CharInsert { Typed, LeftOut, Refused };
+CharInsert insertCharAtCursor(TextEditor& e, std::uint8_t ch);
+
 // Word wrap of the current line at the right margin: the words past it go to a new line, which
 // becomes the current line (loaded with or without splitting). False when there was nothing to
 // wrap or the line break was refused.

@@ -19,20 +19,23 @@ bool storeBeyondEnd(TextEditor& e, std::uint8_t ch) {
     return true;
 }
 
-// Insert mode: false when nothing was typed.
-bool insertChar(TextEditor& e, std::uint8_t ch) {
+} // namespace
+
+CharInsert insertCharAtCursor(TextEditor& e, std::uint8_t ch) {
     int length = e.LineTextLength();
-    if (length >= kMaxLineLength) return false;
+    if (e.column > kMaxLineLength || length >= kMaxLineLength) return CharInsert::LeftOut;
     if (e.column > length) {
-        if (ch != ' ' && !storeBeyondEnd(e, ch)) return false;
+        if (ch != ' ' && !storeBeyondEnd(e, ch)) return CharInsert::Refused;
     } else {
-        if (!e.RoomFor(1)) return false;
+        if (!e.RoomFor(1)) return CharInsert::Refused;
         e.lineText.insert(static_cast<std::size_t>(e.column - 1), 1, static_cast<char>(ch));
         e.AdjustForInsert(e.currentLine, e.column, 1);
     }
     ++e.column;
-    return true;
+    return CharInsert::Typed;
 }
+
+namespace {
 
 // Overtype mode: replaces the character under the cursor; beyond the end a blank only moves.
 bool overtypeChar(TextEditor& e, std::uint8_t ch) {
@@ -48,7 +51,8 @@ void typeChar(TextEditor& e) {
     if (e.column > kMaxLineLength) return; // typing in column 255 does nothing
     std::uint8_t ch = charCode(e.lastKey);
     bool insert = (e.options & efInsert) != 0;
-    if (!(insert ? insertChar(e, ch) : overtypeChar(e, ch))) return;
+    bool typed = insert ? insertCharAtCursor(e, ch) == CharInsert::Typed : overtypeChar(e, ch);
+    if (!typed) return;
     int length = e.LineTextLength();
     int margin = e.rightMargin;
     if ((e.options & efWordWrap) && e.column > margin && length > margin &&
