@@ -304,10 +304,7 @@ FileStamp fileStamp(const std::string& path) {
 }
 
 bool changedSince(const FileStamp& stamp) {
-    FileStamp now = fileStamp(stamp.name);
-    return now.exists != stamp.exists || now.device != stamp.device || now.inode != stamp.inode ||
-           now.size != stamp.size || now.modifiedSeconds != stamp.modifiedSeconds ||
-           now.modifiedNanoseconds != stamp.modifiedNanoseconds;
+    return !(fileStamp(stamp.name) == stamp);
 }
 
 } // namespace brask

@@ -100,6 +100,7 @@ struct FileStamp {
     bool exists = false;
     std::uint64_t device = 0, inode = 0;
     std::int64_t size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 FileStamp fileStamp(const std::string& path);
 // The name leads to other contents than the stamp saw: another file, or the same one changed.

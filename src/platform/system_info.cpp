@@ -2,6 +2,7 @@
 #include "platform/system_info.h"
 
 #include "platform/dos_error.h"
+#include "platform/file_ops.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,7 +10,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysinfo.h>
 #include <sys/time.h>
@@ -45,22 +45,6 @@ namespace {
 
 constexpr const char* kZoneFile = "/etc/localtime";
 
-// What identifies a zone file: a new zone installed over it or a new link changes one of these.
-struct ZoneFileId {
-    dev_t device = 0;
-    ino_t inode = 0;
-    std::int64_t modified = 0;
-    std::int64_t size = 0;
-    friend bool operator==(const ZoneFileId&, const ZoneFileId&) = default;
-};
-
-std::optional<ZoneFileId> zoneFileId(const std::string& path) {
-    struct stat st;
-    if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
-    return ZoneFileId{st.st_dev, st.st_ino, static_cast<std::int64_t>(st.st_mtime),
-                      static_cast<std::int64_t>(st.st_size)};
-}
-
 // The zone file in use: /etc/localtime without TZ, the file a TZ of ":/path" or "/path" names,
 // none for a rule such as "CET-1CEST" or a zone name.
 std::string zoneFileOf(const std::optional<std::string>& tz) {
@@ -87,17 +71,17 @@ void reloadZoneFile(const std::optional<std::string>& tz, const std::string& fil
 void followLocalTimeZone() {
     static bool started = false;
     static std::optional<std::string> lastTz;
-    static std::optional<ZoneFileId> lastFile;
+    static FileStamp lastFile; // a new zone installed over the file or a new link changes it
     const char* tzValue = std::getenv("TZ");
     const std::optional<std::string> tz =
         tzValue ? std::optional<std::string>(tzValue) : std::nullopt;
     const std::string file = zoneFileOf(tz);
-    const std::optional<ZoneFileId> fileId = zoneFileId(file);
-    if (started && tz == lastTz && fileId == lastFile) return;
+    const FileStamp stamp = fileStamp(file);
+    if (started && tz == lastTz && stamp == lastFile) return;
     const bool sameTz = started && tz == lastTz;
     started = true;
     lastTz = tz;
-    lastFile = fileId;
+    lastFile = stamp;
     if (sameTz && !file.empty())
         reloadZoneFile(tz, file); // the zone file changed under the same TZ
     else
