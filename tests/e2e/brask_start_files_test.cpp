@@ -1,0 +1,142 @@
+// The real program started as a user starts it, from a work directory that is not the program's,
+// once with a file that exists and once with a new name: help, a keystroke macro, FILE INFO,
+// undo and the kitty keypad each work on the file opened and the result is saved under its name.
+#include "brask_e2e_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace brask {
+namespace {
+
+#ifdef BRASK_PROGRAM_PATH
+
+class StartWithAFile : public BraskProgramTest {
+protected:
+    struct Case {
+        const char* name;
+        std::string before; // the file's text on disk, none for a new name
+    };
+    static std::vector<Case> cases() { return {{"have.txt", "old\n"}, {"new.txt", ""}}; }
+
+    // Opens the case's file (after the very first start, which opens NONAME whatever is asked).
+    testing::AssertionResult open(const Case& c, bool firstStartDone) {
+        if (!firstStartDone) {
+            if (auto started = start(); !started) return started;
+            if (auto ended = quit(); !ended) return ended;
+        }
+        if (!c.before.empty() && !writeFileBytes(dir_ / c.name, c.before))
+            return testing::AssertionFailure() << "cannot write " << c.name;
+        if (auto started = start({c.name}); !started) return started;
+        return pty_->waitForRow(2, c.name);
+    }
+    // F2 and Alt-X; the file then holds the typed text before what it had.
+    void saveQuitAndExpect(const Case& c, const std::string& typed) {
+        ASSERT_TRUE(pty_->sendKeys("<F2>"));
+        ASSERT_TRUE(quit());
+        EXPECT_EQ(readFileBytes(dir_ / c.name), typed + c.before);
+    }
+};
+
+TEST_F(StartWithAFile, F1ShowsHelpAndEscReturnsToTheText) {
+    bool started = false;
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(open(c, started));
+        started = true;
+        ASSERT_TRUE(pty_->sendKeys("<F1>"));
+        ASSERT_TRUE(pty_->waitForText(" Editor keys "));
+        ASSERT_TRUE(pty_->sendKeys("<Esc>"));
+        ASSERT_TRUE(
+            pty_->waitUntil([&] { return !pty_->contains(" Editor keys "); }, "the help closed"));
+        ASSERT_TRUE(pty_->sendKeys("h"));
+        ASSERT_TRUE(pty_->waitForRow(2, "Col: 2"));
+        saveQuitAndExpect(c, "h");
+    }
+}
+
+TEST_F(StartWithAFile, AMacroDefinedInTheKeyEditorPlaysIntoTheText) {
+    bool started = false;
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(open(c, started));
+        started = true;
+        ASSERT_TRUE(pty_->sendKeys("<AltM>e"));
+        ASSERT_TRUE(pty_->waitForText("J) <ALT> - 10"));
+        ASSERT_TRUE(pty_->sendKeys("a"));
+        ASSERT_TRUE(pty_->waitForText("Macro Name: <ALT> - 1"));
+        ASSERT_TRUE(pty_->sendKeys("<Enter>"));
+        ASSERT_TRUE(pty_->waitForText(" Macro: <Alt1> "));
+        ASSERT_TRUE(pty_->sendKeys("ab<Enter>"));
+        ASSERT_TRUE(pty_->waitUntil([&] { return !pty_->contains(" Macro: <Alt1> "); },
+                                    "the key editor closed"));
+        ASSERT_TRUE(pty_->sendKeys("<Esc><Esc>"));
+        ASSERT_TRUE(pty_->waitUntil([&] { return !pty_->contains("J) <ALT> - 10"); },
+                                    "the macro list closed"));
+        ASSERT_TRUE(pty_->sendKeys("<Alt1>"));
+        ASSERT_TRUE(pty_->waitForRow(3, "ab"));
+        saveQuitAndExpect(c, "ab");
+    }
+}
+
+TEST_F(StartWithAFile, FileInfoNamesTheFileOpened) {
+    bool started = false;
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(open(c, started));
+        started = true;
+        ASSERT_TRUE(pty_->sendKeys("<AltI>"));
+        ASSERT_TRUE(pty_->waitForRow(9, " FILE INFO "));
+        EXPECT_TRUE(
+            pty_->waitForRow(11, " File Name         : " + (dir_ / c.name).string().substr(0, 48)));
+        ASSERT_TRUE(pty_->sendKeys("x"));
+        ASSERT_TRUE(
+            pty_->waitUntil([&] { return !pty_->contains(" FILE INFO "); }, "FILE INFO closed"));
+        // The menu stays open behind the box: Esc twice closes the pull-down and the bar.
+        ASSERT_TRUE(pty_->sendKeys("<Esc><Esc>"));
+        ASSERT_TRUE(pty_->waitUntil([&] { return pty_->rowText(1).find("►") == std::string::npos; },
+                                    "the menu closed"));
+        ASSERT_TRUE(pty_->sendKeys("i"));
+        ASSERT_TRUE(pty_->waitForRow(2, "Col: 2"));
+        saveQuitAndExpect(c, "i");
+    }
+}
+
+TEST_F(StartWithAFile, TypingUndoneAndRedone) {
+    bool started = false;
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(open(c, started));
+        started = true;
+        ASSERT_TRUE(pty_->sendKeys("xyz"));
+        ASSERT_TRUE(pty_->waitForRow(3, "xyz"));
+        ASSERT_TRUE(pty_->sendKeys("<AltBksp>"));
+        ASSERT_TRUE(
+            pty_->waitUntil([&] { return pty_->rowText(3).find("xyz") == std::string::npos; },
+                            "the typing undone"));
+        ASSERT_TRUE(pty_->sendKeys("<Alt->"));
+        ASSERT_TRUE(pty_->waitForRow(3, "xyz"));
+        saveQuitAndExpect(c, "xyz");
+    }
+}
+
+// A terminal that speaks the kitty keyboard protocol reports the keypad's operators by their
+// own codes: each types its own character.
+TEST_F(StartWithAFile, KittyKeypadOperatorsTypeThemselves) {
+    keyboardProtocol_ = true;
+    bool started = false;
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(open(c, started));
+        started = true;
+        pty_->sendBytes("\x1b[57410u\x1b[57411u\x1b[57412u\x1b[57413u");
+        ASSERT_TRUE(pty_->waitForRow(3, "/*-+"));
+        saveQuitAndExpect(c, "/*-+");
+    }
+}
+
+#endif
+
+} // namespace
+} // namespace brask
