@@ -83,6 +83,22 @@ protected:
         return pty_->waitForExit();
     }
 
+    // After a compile: each error in turn puts its message on the status row and the cursor on
+    // its line; Esc ends the message there and Alt-F7 goes to the next error. Next at the last
+    // error shows it again, as there are no more rows.
+    void stepThroughErrors(const std::vector<std::pair<int, std::string>>& errors) {
+        for (const auto& [line, message] : errors) {
+            EXPECT_TRUE(pty_->waitForRow(2, message));
+            EXPECT_TRUE(pty_->waitUntil([&, row = line] { return pty_->cursorRow() == row + 2; },
+                                        "the cursor on the error's line"));
+            ASSERT_TRUE(pty_->sendKeys("<Esc>"));
+            EXPECT_TRUE(pty_->waitForRow(2, "Line: " + std::to_string(line) + " "));
+            ASSERT_TRUE(pty_->sendKeys("<AltF7>"));
+        }
+        EXPECT_TRUE(pty_->waitForRow(2, errors.back().second));
+        ASSERT_TRUE(pty_->sendKeys("<Esc>"));
+    }
+
     // Row 1 with the clock's cells (columns 71 to 79) as blanks, as the menu-bar line has them:
     // the clock runs in every test and shows a different time in each.
     std::string barRow() const {

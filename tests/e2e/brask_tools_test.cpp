@@ -120,19 +120,7 @@ TEST_F(BraskTools, CompileKeepsEachToolsErrorsAndNextErrorStepsThroughTheirLines
         ASSERT_TRUE(writeFileBytes(dir_ / c.file, c.source));
         ASSERT_TRUE(start({c.file}));
         ASSERT_TRUE(pty_->sendKeys("<AltF9>"));
-        for (std::size_t k = 0; k < c.errors.size(); ++k) {
-            // The message stands on the status row until a key is pressed; the cursor is on
-            // the error's line.
-            EXPECT_TRUE(pty_->waitForRow(2, c.errors[k].second));
-            EXPECT_TRUE(pty_->waitUntil([&] { return pty_->cursorRow() == c.errors[k].first + 2; },
-                                        "the cursor on the error's line"));
-            ASSERT_TRUE(pty_->sendKeys("<Esc>"));
-            EXPECT_TRUE(pty_->waitForRow(2, "Line: " + std::to_string(c.errors[k].first) + " "));
-            ASSERT_TRUE(pty_->sendKeys("<AltF7>"));
-        }
-        // Next at the last error shows the last one again: there are no more rows.
-        EXPECT_TRUE(pty_->waitForRow(2, c.errors.back().second));
-        ASSERT_TRUE(pty_->sendKeys("<Esc>"));
+        stepThroughErrors(c.errors);
         ASSERT_TRUE(waitForEditor());
         ASSERT_TRUE(quit());
     }

@@ -89,17 +89,7 @@ TEST_F(InstalledOptionsInBrask, EachLinuxCompilerStepsThroughItsErrors) {
             pty_->waitUntil([&] { return pty_->rowText(5).find("File Name") == std::string::npos; },
                             "the name box closed"));
         ASSERT_TRUE(pty_->sendKeys("<Esc><AltF9>"));
-        for (const auto& [line, message] : c.errors) {
-            EXPECT_TRUE(pty_->waitForRow(2, message));
-            EXPECT_TRUE(pty_->waitUntil([&, row = line] { return pty_->cursorRow() == row + 2; },
-                                        "the cursor on the error's line"));
-            ASSERT_TRUE(pty_->sendKeys("<Esc>"));
-            EXPECT_TRUE(pty_->waitForRow(2, "Line: " + std::to_string(line) + " "));
-            ASSERT_TRUE(pty_->sendKeys("<AltF7>"));
-        }
-        // Next at the last error shows it again: there are no more rows.
-        EXPECT_TRUE(pty_->waitForRow(2, c.errors.back().second));
-        ASSERT_TRUE(pty_->sendKeys("<Esc>"));
+        stepThroughErrors(c.errors);
         ASSERT_TRUE(quit());
     }
 }
