@@ -60,23 +60,26 @@ protected:
 };
 
 TEST_F(BraskAtRest, WaitingWakesForTheClocksSecondsAndTheClockGoesOn) {
-    ASSERT_TRUE(start({"a.asm"}));
-    const int pid = programPid(program());
-    ASSERT_GT(pid, 0);
-    rest(300ms);
-    const std::string shown = clock();
-    const long before = voluntarySwitches(pid);
-    rest(3s);
-    const long after = voluntarySwitches(pid);
-    ASSERT_GE(before, 0);
-    // A wake at each of the three or four seconds, and a few to spare; a wait of one tick
-    // (55 ms) would wake the program more than 50 times.
-    EXPECT_LE(after - before, 10) << "voluntary context switches in 3 s without a key";
-    EXPECT_NE(clock(), shown) << "the clock shows the seconds";
-    ASSERT_TRUE(pty_->sendKeys("x"));
-    ASSERT_TRUE(pty_->waitForRow(2, "Col: 2")) << "a key is answered at once";
-    ASSERT_TRUE(pty_->sendKeys("<AltX>n"));
-    ASSERT_TRUE(pty_->waitForExit());
+    for (const char* name : {"a.asm", "new.asm"}) { // a file on disk and a new name
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(start({name}));
+        const int pid = programPid(program());
+        ASSERT_GT(pid, 0);
+        rest(300ms);
+        const std::string shown = clock();
+        const long before = voluntarySwitches(pid);
+        rest(3s);
+        const long after = voluntarySwitches(pid);
+        ASSERT_GE(before, 0);
+        // A wake at each of the three or four seconds, and a few to spare; a wait of one tick
+        // (55 ms) would wake the program more than 50 times.
+        EXPECT_LE(after - before, 10) << "voluntary context switches in 3 s without a key";
+        EXPECT_NE(clock(), shown) << "the clock shows the seconds";
+        ASSERT_TRUE(pty_->sendKeys("x"));
+        ASSERT_TRUE(pty_->waitForRow(2, "Col: 2")) << "a key is answered at once";
+        ASSERT_TRUE(pty_->sendKeys("<AltX>n"));
+        ASSERT_TRUE(pty_->waitForExit());
+    }
 }
 
 TEST_F(BraskAtRest, AQuitThatChangedNothingLeavesTheSettingsFilesAsTheyWere) {

@@ -1,10 +1,13 @@
 // The real program started as a user starts it, from a work directory that is not the program's,
-// once with a file that exists and once with a new name: help, a keystroke macro, FILE INFO,
-// undo and the kitty keypad each work on the file opened and the result is saved under its name.
+// once with a file that exists and once with a new name: a compile that stops at its error, help,
+// a keystroke macro, FILE INFO, undo and the kitty keypad each work on the file opened and the
+// result is saved under its name.
 #include "brask_e2e_support.h"
+#include "config/config_record.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace brask {
@@ -38,6 +41,38 @@ protected:
         EXPECT_EQ(readFileBytes(dir_ / c.name), typed + c.before);
     }
 };
+
+// nasm from the project's options file: the text typed into a new name is saved for the compile,
+// and the cursor goes to the error's line in either file.
+TEST_F(StartWithAFile, CompileStopsAtTheErrorOfTheFileOpened) {
+    if (std::system("command -v nasm >/dev/null 2>&1") != 0) GTEST_SKIP() << "no nasm";
+    ConfigRecord r;
+    setConfigDefaults(r);
+    r.assemblerName.set("nasm");
+    r.permanentParams.set("-f elf64 -o prog.o");
+    r.beginErrorFlag1.set("ERROR");
+    r.beginErrorFlag2.set("WARNI");
+    r.errorLineFlag1.set(":");
+    ASSERT_EQ(writeConfigFile((dir_ / "BRASK.CNF").string(), r), 0);
+    const Case cases[] = {{"have.asm", "section .text\n    jmp nowhere\n"}, {"new.asm", ""}};
+    bool started = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(open(c, started));
+        started = true;
+        if (c.before.empty()) {
+            ASSERT_TRUE(pty_->sendKeys("section .text<Enter>    jmp nowhere"));
+            ASSERT_TRUE(pty_->waitForRow(4, "jmp nowhere"));
+        }
+        ASSERT_TRUE(pty_->sendKeys("<AltF9>"));
+        EXPECT_TRUE(pty_->waitForRow(2, std::string(c.name) + ":2: error: symbol `nowhere'"));
+        EXPECT_TRUE(pty_->waitUntil([&] { return pty_->cursorRow() == 4; }, "the error's line"));
+        ASSERT_TRUE(pty_->sendKeys("<Esc>"));
+        ASSERT_TRUE(pty_->waitForRow(2, "Line: 2 "));
+        ASSERT_TRUE(quit());
+        EXPECT_NE(readFileBytes(dir_ / c.name).value_or("").find("jmp nowhere"), std::string::npos);
+    }
+}
 
 TEST_F(StartWithAFile, F1ShowsHelpAndEscReturnsToTheText) {
     bool started = false;
