@@ -92,17 +92,6 @@ std::string blockFileBytes(TextEditor& e, const BlockOffsets& block, bool toPrin
     return out;
 }
 
-// Writes everything to the descriptor; a DOS error number or 0.
-int writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n < 0 ? dosErrorFromErrno(errno) : dosWriteFault;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return dosOk;
-}
-
 // Starts the spooler with its input on a pipe and its output thrown away (it must not write
 // over the screen); gives the pipe's writing end, or -1 with the error.
 int startSpooler(pid_t& child, int& error) {

@@ -137,14 +137,16 @@ int DosFile::read(void* data, std::size_t size, std::size_t& got) {
 
 int DosFile::write(const void* data, std::size_t size) {
     if (fd_ < 0) return dosInvalidHandle;
-    const auto* in = static_cast<const char*>(data);
-    std::size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::write(fd_, in + done, size - done);
+    return writeAll(fd_, std::string_view(static_cast<const char*>(data), size));
+}
+
+int writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return dosErrorFromErrno(errno);
         if (n == 0) return dosWriteFault;
-        done += static_cast<std::size_t>(n);
+        bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return dosOk;
 }

@@ -61,6 +61,10 @@ private:
     std::string name_;
 };
 
+// Writes all of `bytes` to an open descriptor, going on after an interrupted write: 0, or the
+// DOS error number (a write that takes nothing gives 29).
+int writeAll(int fd, std::string_view bytes);
+
 // Reads at most `maxBytes` bytes of a file (with the case-insensitive fallback) into `bytes`;
 // `fileSize` receives the whole size (for a device or pipe: the bytes read). Missing file: 2.
 int readFileBytes(const std::string& path, std::string& bytes, std::int64_t& fileSize,

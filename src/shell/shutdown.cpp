@@ -1,6 +1,7 @@
 // Shutdown: settings block, options file, windows and menu, plain screen. Hang-up recovery.
 #include "shell/shutdown.h"
 
+#include "platform/dos_error.h"
 #include "platform/file_ops.h"
 #include "platform/path.h"
 #include "platform/text_file.h"
@@ -15,21 +16,6 @@
 
 namespace brask {
 
-namespace {
-
-bool writeAll(int fd, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-} // namespace
-
 std::string writeRecoveryCopy(const std::string& fileName, std::string_view bufferText,
                               LineEndStyle style) {
     std::string bytes = toFileBytes(bufferText, style);
@@ -40,7 +26,7 @@ std::string writeRecoveryCopy(const std::string& fileName, std::string_view buff
         int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return {};
-        bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+        bool ok = writeAll(fd, bytes) == dosOk && ::fsync(fd) == 0;
         ok = ::close(fd) == 0 && ok;
         if (ok) return name;
         ::unlink(name.c_str()); // a part of the text is no copy of it

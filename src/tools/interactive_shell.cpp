@@ -1,6 +1,8 @@
 // The interactive shell's start-up file and command line.
 #include "tools/interactive_shell.h"
 
+#include "platform/dos_error.h"
+#include "platform/file_ops.h"
 #include "tools/command_lines.h"
 
 #include <cstdlib>
@@ -33,16 +35,6 @@ std::string startupText(bool bash) {
     return text;
 }
 
-bool writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
 
 std::string interactiveShellProgram() {
@@ -64,7 +56,7 @@ bool InteractiveShell::prepare(ChildOptions& options) {
     int fd = mkstemp(pattern.data());
     if (fd < 0) return false;
     file_ = pattern;
-    bool written = writeAll(fd, startupText(bash));
+    bool written = writeAll(fd, startupText(bash)) == dosOk;
     ::close(fd);
     if (!written) return false;
     options.argv = {program};
