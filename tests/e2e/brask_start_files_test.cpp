@@ -1,12 +1,13 @@
 // The real program started as a user starts it, from a work directory that is not the program's,
 // once with a file that exists and once with a new name: a compile that stops at its error, help,
 // a keystroke macro, FILE INFO, undo and the kitty keypad each work on the file opened and the
-// result is saved under its name.
+// result is saved under its name; a hang-up keeps the unsaved text beside it.
 #include "brask_e2e_support.h"
 #include "config/config_record.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -168,6 +169,24 @@ TEST_F(StartWithAFile, KittyKeypadOperatorsTypeThemselves) {
         pty_->sendBytes("\x1b[57410u\x1b[57411u\x1b[57412u\x1b[57413u");
         ASSERT_TRUE(pty_->waitForRow(3, "/*-+"));
         saveQuitAndExpect(c, "/*-+");
+    }
+}
+
+TEST_F(StartWithAFile, AHangUpKeepsTheUnsavedTextBesideTheFile) {
+    bool started = false;
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(open(c, started));
+        started = true;
+        ASSERT_TRUE(pty_->sendKeys("new;"));
+        ASSERT_TRUE(pty_->waitForRow(2, "Col: 5"));
+        const int pid = programPid(program());
+        ASSERT_GT(pid, 0);
+        ::kill(pid, SIGHUP);
+        ASSERT_TRUE(pty_->waitForExit());
+        EXPECT_EQ(pty_->exitCode(), 128 + SIGHUP);
+        EXPECT_EQ(readFileBytes(dir_ / c.name).value_or(""), c.before) << "the file as it was";
+        EXPECT_EQ(readFileBytes(dir_ / (std::string(c.name) + ".save")), "new;" + c.before);
     }
 }
 
