@@ -119,6 +119,24 @@ TEST_F(InstallOnPty, FindsWritesAndProvesEveryProduct) {
     EXPECT_EQ(field(tcc, 167), "/usr/bin");
 }
 
+// An options file already in the work directory is written anew beside the new ones, and a file
+// of the user's there is left as it was.
+TEST_F(InstallOnPty, AnOptionsFileOnDiskIsRewrittenAndTheUsersFilesKept) {
+    ASSERT_TRUE(writeFileBytes(work() / "TPC.CNF", "stale"));
+    ASSERT_TRUE(writeFileBytes(work() / "notes.txt", "mine\n"));
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(pty_->sendKeys("<Enter>"));
+    ASSERT_TRUE(pty_->waitForText("(Y/N) ? [Y]"));
+    ASSERT_TRUE(pty_->sendKeys("y"));
+    ASSERT_TRUE(pty_->waitForExit());
+    EXPECT_EQ(pty_->exitCode(), 0);
+    const std::string tpc = readFileBytes(work() / "TPC.CNF").value_or("");
+    ASSERT_EQ(tpc.size(), 683u);
+    EXPECT_EQ(field(tpc, 35), "TPC.CNF");
+    EXPECT_EQ(field(*readFileBytes(work() / "WASM.CNF"), 35), "WASM.CNF");
+    EXPECT_EQ(readFileBytes(work() / "notes.txt"), "mine\n");
+}
+
 TEST_F(InstallOnPty, NoWritesNothingAndEscAborts) {
     struct Case {
         const char* keys;
