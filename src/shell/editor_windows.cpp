@@ -4,6 +4,7 @@
 
 #include "platform/path.h"
 #include "shell/prompts.h"
+#include "shell/shell_key_table.h"
 #include "shell/status_line.h"
 
 #include <utility>
@@ -57,12 +58,8 @@ void applyStoredOptions(const ConfigRecord& config, TextEditor& editor) {
 void installKeys(AppContext& app, TextEditor& editor) {
     CommandProcessor& processor = *app.editorCommands;
     if (!app.editorKeysAdded) {
-        // The shared editor table gets the shell's two keys once for the whole run.
-        processor.AddKey(CmdExitProgram, 1, kKeyAltX);
-        processor.AddKey(CmdMenuBar, 1, kKeyF10);
-        processor.AddKey(CmdPasteText, 1, kPastePseudoKey);
-        processor.AddKey(CmdUndo, 1, kKeyAltBackspace);
-        processor.AddKey(CmdRedo, 1, kKeyAltMinus);
+        // The shared editor table gets the shell's keys once for the whole run.
+        addShellKeysToEditorTable(processor);
         processor.SetSecondaryTable(&app.shellKeys);
         processor.SetAfterKeyHook({});
         app.editorKeysAdded = true;

@@ -32,12 +32,13 @@ bool isMacroHotkey(KeyWord key) {
     return charCode(key) == 0 && scanCode(key) >= 0x78 && scanCode(key) <= 0x81;
 }
 
-// The single extended keys of a key table, in its order.
+// The single extended keys of a key table that a terminal can send, in its order.
 void addExtendedKeys(const KeyTable& table, std::vector<KeyWord>& keys) {
     std::span<const std::uint8_t> b = table.bytes();
     for (std::size_t at = 0; at < b.size() && b[at] != 0; at += 1 + b[at]) {
         if (at + 1 + b[at] > b.size()) break;
-        if (b[at] != 3 || b[at + 1] != 0 || b[at + 2] >= 0xE9) continue;
+        // The pseudo keys (pasted text, the mouse buttons) are from E8h up.
+        if (b[at] != 3 || b[at + 1] != 0 || b[at + 2] >= scanCode(kPastePseudoKey)) continue;
         KeyWord key = makeKey(b[at + 2], 0);
         if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
     }
@@ -61,8 +62,7 @@ struct KeyMeanings::Tables {
         : editor(makeEditorKeyTable()), shell(makeShellKeyTable()),
           processor(editor,
                     KeyProcs{[this] { return next(); }, [this] { return !queue.empty(); }}) {
-        processor.AddKey(CmdExitProgram, 1, kKeyAltX);
-        processor.AddKey(CmdMenuBar, 1, kKeyF10);
+        addShellKeysToEditorTable(processor);
         processor.SetSecondaryTable(&shell);
         processor.SetCpOptions(cpSecondaryFirst);
     }

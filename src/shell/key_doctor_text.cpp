@@ -17,6 +17,8 @@ constexpr std::pair<Command, const char*> kCommandTexts[] = {
     {CmdQuit, "cancels (Esc)"},
     {CmdMouse, "mouse click"},
     {CmdRestoreLine, "restores the line"},
+    {CmdUndo, "undoes the last change"},
+    {CmdRedo, "redoes what was undone"},
     {CmdLineStart, "cursor to line start"},
     {CmdLineEnd, "cursor to line end"},
     {CmdLeft, "cursor left"},

@@ -57,4 +57,12 @@ KeyTable makeShellKeyTable() {
     return KeyTable(image, kShellKeyTableSize);
 }
 
+void addShellKeysToEditorTable(CommandProcessor& processor) {
+    processor.AddKey(CmdExitProgram, 1, kKeyAltX);
+    processor.AddKey(CmdMenuBar, 1, kKeyF10);
+    processor.AddKey(CmdPasteText, 1, kPastePseudoKey);
+    processor.AddKey(CmdUndo, 1, kKeyAltBackspace);
+    processor.AddKey(CmdRedo, 1, kKeyAltMinus);
+}
+
 } // namespace brask

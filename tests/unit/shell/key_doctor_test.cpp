@@ -26,6 +26,8 @@ TEST(KeyMeanings, KeysAndPairsAsTheEditorWindowsTakeThem) {
         {{0x250B}, "first of two keys: press the second", true}, // Ctrl-K
         {{0x250B, 'b'}, "marks block begin", false},
         {{0x250B, 0x3002}, "marks block begin", false}, // Ctrl-K Ctrl-B
+        {{0x0E00}, "undoes the last change", false},    // Alt-Backspace
+        {{0x8200}, "redoes what was undone", false},    // Alt-minus
         {{0x8600}, "nothing", false},                   // F12
     };
     KeyMeanings meanings;
@@ -35,9 +37,10 @@ TEST(KeyMeanings, KeysAndPairsAsTheEditorWindowsTakeThem) {
         EXPECT_EQ(m.prefix, c.prefix) << c.keys[0];
     }
     const std::vector<KeyWord>& s = meanings.shortcuts();
-    for (KeyWord key : {0x7000, 0x4400, 0x2D00, 0x7800, 0x4800, 0x7300})
+    for (KeyWord key : {0x7000, 0x4400, 0x2D00, 0x7800, 0x4800, 0x7300, 0x0E00, 0x8200})
         EXPECT_NE(std::find(s.begin(), s.end(), key), s.end()) << key;
     EXPECT_EQ(std::count(s.begin(), s.end(), 0x4800), 1);
+    EXPECT_EQ(std::find(s.begin(), s.end(), kPastePseudoKey), s.end()) << "pasted text is no key";
 }
 
 TEST(KeyDoctor, ShowsEachKeyAndWhatIsStillMissing) {
