@@ -40,7 +40,7 @@ long fileSize(std::FILE* f) {
 void BM_FullRedraw(benchmark::State& state) {
     ensureUtf8Locale();
     std::FILE* out = std::tmpfile();
-    auto renderer = Renderer::create("xterm-256color", out, out, false, false);
+    auto renderer = Renderer::create("xterm-256color", out, false, false);
     if (!renderer) {
         state.SkipWithError("no xterm-256color terminfo");
         return;
@@ -66,7 +66,7 @@ BENCHMARK(BM_FullRedraw);
 void BM_OneCellChange(benchmark::State& state) {
     ensureUtf8Locale();
     std::FILE* out = std::tmpfile();
-    auto renderer = Renderer::create("xterm-256color", out, out, false, false);
+    auto renderer = Renderer::create("xterm-256color", out, false, false);
     if (!renderer) {
         state.SkipWithError("no xterm-256color terminfo");
         return;
@@ -190,7 +190,7 @@ void BM_EditorSessionBytes(benchmark::State& state) {
     bool dump = std::getenv("BRASK_BENCH_DUMP") != nullptr;
     for (auto _ : state) {
         std::FILE* out = std::tmpfile();
-        auto renderer = Renderer::create("xterm-256color", out, out, false, false);
+        auto renderer = Renderer::create("xterm-256color", out, false, false);
         renderer->resize({80, 25});
         if (dump) state.SkipWithError("dumped the bytes instead of timing");
         std::fill(bytes.begin(), bytes.end(), 0.0);

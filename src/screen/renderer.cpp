@@ -32,8 +32,8 @@ ColourDepth chooseColourDepth(int colours, bool noColour, bool trueColour) {
     return ColourDepth::Ansi8;
 }
 
-std::unique_ptr<Renderer> Renderer::create(const std::string& term, std::FILE* out, std::FILE*,
-                                           bool noColour, bool trueColour) {
+std::unique_ptr<Renderer> Renderer::create(const std::string& term, std::FILE* out, bool noColour,
+                                           bool trueColour) {
     std::unique_ptr<Renderer> r(new Renderer());
     r->entry_ = TerminfoEntry::load(term, fileno(out));
     if (!r->entry_) return nullptr;

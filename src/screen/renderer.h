@@ -26,12 +26,11 @@ ColourDepth chooseColourDepth(int colours, bool noColour, bool trueColour);
 
 class Renderer {
 public:
-    // A screen of terminal type `term` writing to out (in is the terminal's input, which the
-    // renderer does not read). nullptr when the type is unknown to terminfo. A type that cannot
-    // place the cursor (dumb, hard copy) gives a renderer that showsScreen() false, has changed
-    // nothing on the terminal and draws nothing.
-    static std::unique_ptr<Renderer> create(const std::string& term, std::FILE* out, std::FILE* in,
-                                            bool noColour, bool trueColour);
+    // A screen of terminal type `term` writing to out. nullptr when the type is unknown to
+    // terminfo. A type that cannot place the cursor (dumb, hard copy) gives a renderer that
+    // showsScreen() false, has changed nothing on the terminal and draws nothing.
+    static std::unique_ptr<Renderer> create(const std::string& term, std::FILE* out, bool noColour,
+                                            bool trueColour);
     bool showsScreen() const { return showsScreen_; }
     ~Renderer();
     Renderer(const Renderer&) = delete;

@@ -136,8 +136,7 @@ bool TtyTerminal::start(std::string& error, const TtyOptions& options) {
     haveOriginal_ = ::tcgetattr(fd_, &original_) == 0;
     ensureUtf8Locale();
     out_ = ::fdopen(::dup(fd_), "w");
-    in_ = ::fdopen(::dup(fd_), "r");
-    if (!out_ || !in_) {
+    if (!out_) {
         error = "brask: cannot open the terminal";
         return false;
     }
@@ -147,7 +146,7 @@ bool TtyTerminal::start(std::string& error, const TtyOptions& options) {
     for (const std::string& candidate :
          {term, std::string("xterm-256color"), std::string("xterm")}) {
         if (candidate.empty()) continue;
-        renderer_ = Renderer::create(candidate, out_, in_, noColour, trueColourEnv());
+        renderer_ = Renderer::create(candidate, out_, noColour, trueColourEnv());
         if (renderer_) break;
     }
     if (!renderer_) {
@@ -186,7 +185,6 @@ bool TtyTerminal::start(std::string& error, const TtyOptions& options) {
 TtyTerminal::~TtyTerminal() {
     restore();
     if (out_) std::fclose(out_);
-    if (in_) std::fclose(in_);
     if (ownFd_) ::close(fd_);
 }
 

@@ -82,7 +82,6 @@ private:
     int fd_ = -1;
     bool ownFd_ = false;
     std::FILE* out_ = nullptr;
-    std::FILE* in_ = nullptr;
     termios original_{};
     bool haveOriginal_ = false;
     std::unique_ptr<Renderer> renderer_;

@@ -78,7 +78,7 @@ struct Drawing {
     long read = 0;
     Drawing(const std::string& term, ScreenSize size) {
         ensureUtf8Locale();
-        renderer = Renderer::create(term, file, file, false, false);
+        renderer = Renderer::create(term, file, false, false);
         if (renderer) renderer->resize(size);
     }
     ~Drawing() {

@@ -73,7 +73,7 @@ struct Fixture {
     std::unique_ptr<Renderer> renderer;
     explicit Fixture(bool noColour = false, ScreenSize size = {80, 25}) {
         ensureUtf8Locale();
-        renderer = Renderer::create("xterm-256color", out.file(), out.file(), noColour, false);
+        renderer = Renderer::create("xterm-256color", out.file(), noColour, false);
         if (renderer) renderer->resize(size);
     }
 };
@@ -178,14 +178,14 @@ TEST(Renderer, NormalScreenUntilTheNextDraw) {
 
 TEST(Renderer, UnknownTerminalType) {
     RenderFile out;
-    EXPECT_FALSE(Renderer::create("no-such-terminal-type", out.file(), out.file(), false, false));
+    EXPECT_FALSE(Renderer::create("no-such-terminal-type", out.file(), false, false));
 }
 
 // A known type without cursor addressing cannot show a screen: it is reported, and neither
 // creating nor drawing nor ending such a renderer writes a byte.
 TEST(Renderer, TerminalTypeThatCannotPlaceTheCursor) {
     RenderFile out;
-    std::unique_ptr<Renderer> dumb = Renderer::create("dumb", out.file(), out.file(), false, false);
+    std::unique_ptr<Renderer> dumb = Renderer::create("dumb", out.file(), false, false);
     ASSERT_TRUE(dumb);
     EXPECT_FALSE(dumb->showsScreen());
     dumb->draw(sampleFrame(), CursorState{1, 1, CursorKind::Normal});
