@@ -400,9 +400,15 @@ def main():
                 ed.argv[0] = copy
             bench = Bench(ed, work, sample, lines)
             if ed.name == "brask":
+                # Laid out as an install is: bin/brask and share/brask/BRASK.HLP.
                 os.makedirs(os.path.join(bench.home, "bin"))
                 shutil.move(copy, os.path.join(bench.home, "bin", "brask"))
                 bench.argv[0] = os.path.join(bench.home, "bin", "brask")
+                help_file = os.path.join(os.path.dirname(ed.program), "BRASK.HLP")
+                if os.path.isfile(help_file):
+                    share = os.path.join(bench.home, "share", "brask")
+                    os.makedirs(share)
+                    shutil.copy(help_file, share)
             results[ed.name] = measure_editor(bench, args, use_strace)
             if bench.faults:
                 faults[ed.name] = sorted(set(bench.faults))
@@ -410,8 +416,9 @@ def main():
               f"TERM=xterm-256color, LANG=C.UTF-8, scratch HOME; medians of {args.runs} starts "
               f"and {args.sessions} key sessions ({args.idle:g} s idle each)")
         print(f"writes: {'strace -f of write() calls to the terminal' if use_strace else 'reads from the pty master, a lower bound'}")
-        print("brask: a copy of the program in a scratch home, settled by two starts "
-              "(its first start opens no file); every run starts from that settled home")
+        print("brask: a copy of the program and its help file in a scratch home (bin/brask, "
+              "share/brask/BRASK.HLP), settled by two starts (its first start opens no file); "
+              "every run starts from that settled home")
         print("skipped (not installed): " + (", ".join(e.name for e in skipped) or "none"))
         print()
         print(table(results, use_strace))

@@ -18,10 +18,8 @@ namespace brask {
 long findBytes(const std::uint8_t* haystack, std::size_t size, const std::uint8_t* needle,
                std::size_t length) {
     if (length == 0 || length > size) return -1;
-    for (std::size_t i = 0; i + length <= size; ++i)
-        if (haystack[i] == needle[0] && std::memcmp(haystack + i, needle, length) == 0)
-            return static_cast<long>(i);
-    return -1;
+    const void* at = ::memmem(haystack, size, needle, length);
+    return at ? static_cast<long>(static_cast<const std::uint8_t*>(at) - haystack) : -1;
 }
 
 int ExeBlockFile::open(const std::string& name, BlockFileTime timeOption,

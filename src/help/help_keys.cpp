@@ -104,6 +104,11 @@ std::string findHelpFile(const HelpSearchPlaces& places) {
     std::string programDir(directoryPart(places.programPath));
     if (!places.programPath.empty() && isFile(joinPath(programDir, kHelpFileName), found))
         return found;
+    // The install's own copy, beside the program's directory, before the PATH's directories.
+    if (!places.programPath.empty()) {
+        std::string share = joinPath(joinPath(programDir, "../share/brask"), kHelpFileName);
+        if (isFile(share, found)) return found;
+    }
     std::string_view path = places.pathVariable;
     while (!path.empty()) {
         std::size_t colon = path.find(':');
@@ -111,10 +116,6 @@ std::string findHelpFile(const HelpSearchPlaces& places) {
         if (!dir.empty() && isFile(joinPath(dir, kHelpFileName), found)) return found;
         if (colon == std::string_view::npos) break;
         path.remove_prefix(colon + 1);
-    }
-    if (!places.programPath.empty()) {
-        std::string share = joinPath(joinPath(programDir, "../share/brask"), kHelpFileName);
-        if (isFile(share, found)) return found;
     }
     return {};
 }

@@ -33,8 +33,8 @@ KeyTable makeHelpKeyTable();
 // The window: interior columns 15 to 65, rows 7 to 20.
 inline constexpr WindowRect kHelpWindowInterior{15, 7, 65, 20};
 
-// The help file wanted first in the current directory, then beside the program, then in each
-// directory of PATH, then in the share/brask directory of an installed program.
+// The help file wanted first in the current directory, then beside the program, then in the
+// share/brask directory of an installed program, then in each directory of PATH.
 inline constexpr const char* kHelpFileName = "BRASK.HLP";
 struct HelpSearchPlaces {
     std::string programPath; // the running program's file

@@ -26,11 +26,17 @@ std::string toBufferText(std::string_view fileBytes, LineEndStyle style) {
     if (style == LineEndStyle::dosText) return std::string(fileBytes);
     std::string out;
     out.reserve(bufferTextSize(fileBytes, style));
-    for (char c : fileBytes) {
-        if (c == '\n') out += '\r';
-        out += c;
+    // Line by line: a file of short lines is copied in runs, not a byte at a time.
+    for (std::size_t start = 0;;) {
+        std::size_t end = fileBytes.find('\n', start);
+        if (end == std::string_view::npos) {
+            out.append(fileBytes.substr(start));
+            return out;
+        }
+        out.append(fileBytes.substr(start, end - start));
+        out += "\r\n";
+        start = end + 1;
     }
-    return out;
 }
 
 std::string toFileBytes(std::string_view bufferText, LineEndStyle style) {
@@ -38,12 +44,16 @@ std::string toFileBytes(std::string_view bufferText, LineEndStyle style) {
     if (!bufferText.empty() && bufferText.back() == ctrlZ) bufferText.remove_suffix(1);
     std::string out;
     out.reserve(bufferText.size());
-    for (size_t i = 0; i < bufferText.size(); ++i) {
-        if (bufferText[i] == '\r' && i + 1 < bufferText.size() && bufferText[i + 1] == '\n')
-            continue; // the LF that follows is written alone
-        out += bufferText[i];
+    // A CR followed by LF loses the CR: the LF is written alone. Other CRs stay.
+    for (std::size_t start = 0;;) {
+        std::size_t end = bufferText.find("\r\n", start);
+        if (end == std::string_view::npos) {
+            out.append(bufferText.substr(start));
+            return out;
+        }
+        out.append(bufferText.substr(start, end - start));
+        start = end + 1;
     }
-    return out;
 }
 
 int readTextFile(const std::string& path, TextFileRead& out, std::size_t maxBytes) {

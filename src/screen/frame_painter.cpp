@@ -42,15 +42,26 @@ Look FramePainter::erasedLook(const State& s) const {
 }
 
 std::string FramePainter::paint(const CellBuffer& frame, CursorState cursor) {
-    Target t;
-    t.rows = std::min(frame.rows(), terminal_.rows);
-    t.columns = std::min(frame.columns(), terminal_.columns);
-    t.looks.reserve(static_cast<std::size_t>(t.rows * t.columns));
-    for (int r = 1; r <= t.rows; ++r)
-        for (int c = 1; c <= t.columns; ++c) {
+    // The looks of the last frame are kept: only the cells that changed are looked up again.
+    Target& t = target_;
+    int rows = std::min(frame.rows(), terminal_.rows);
+    int columns = std::min(frame.columns(), terminal_.columns);
+    auto cells = static_cast<std::size_t>(rows * columns);
+    bool fresh = t.rows != rows || t.columns != columns || targetCells_.size() != cells;
+    if (fresh) {
+        t.rows = rows, t.columns = columns;
+        t.looks.assign(cells, Look{});
+        t.pens.assign(cells, Pen{});
+        targetCells_.assign(cells, Cell{});
+    }
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= columns; ++c) {
             Cell cell = frame.at(r, c);
-            t.looks.push_back(style_.look(cell));
-            t.pens.push_back(style_.pen(cell.attr));
+            std::size_t i = t.at(r, c);
+            if (!fresh && targetCells_[i] == cell) continue;
+            targetCells_[i] = cell;
+            t.looks[i] = style_.look(cell);
+            t.pens[i] = style_.pen(cell.attr);
         }
     State& s = state_;
     s.out.clear();

@@ -135,16 +135,28 @@ private:
     void insertChars(State& s, const Target& t, int row, int column, int count) const;
     void deleteChars(State& s, const Target& t, int row, int column, int count) const;
     void scrollRegion(State& s, const Target& t, int top, int bottom, int count) const;
+    std::string wholeScreenRegion() const;
     Look erasedLook(const State& s) const;
     // The pen of most blanks in these rows of the frame (the terminal's own when none).
     Pen dominantBlankPen(const Target& t, int firstRow, int lastRow) const;
 
+    // A colour's escape (setaf or setab expanded) and its SGR parameters, kept for every colour
+    // the style's pens use.
+    struct ColourCode {
+        int value;
+        std::string escape, params;
+    };
+    const ColourCode& colourCode(bool foreground, int value) const;
+
     TerminalCaps caps_;
     CellStyle style_;
+    mutable std::vector<ColourCode> foregrounds_, backgrounds_;
     bool combineSgr_ = false;
     std::array<std::string, 4> flagParams_; // SGR parameters of bold, blink, reverse, underline
     ScreenSize terminal_;
     State state_;
+    Target target_;                 // the frame being painted, as looks and pens
+    std::vector<Cell> targetCells_; // the cells target_ was made from
     bool valid_ = false;
     bool cursorKnown_ = false;
     CursorKind cursorKind_ = CursorKind::Normal;

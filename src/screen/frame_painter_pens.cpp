@@ -105,6 +105,21 @@ FramePainter::FramePainter(const TerminalCaps& caps, ColourDepth depth)
     for (const std::string* s : {&caps_.bold, &caps_.blink, &caps_.rev, &caps_.smul})
         if (!s->empty() && !sgrParams(*s)) combineSgr_ = false;
     caps_.cuf1 = caps_.cuf1.empty() ? TerminalCaps::expandCount(caps_.cuf, 1) : caps_.cuf1;
+    for (int a = 0; a < 256; ++a) {
+        Pen pen = style_.pen(static_cast<std::uint8_t>(a));
+        if (pen.fg >= 0) colourCode(true, pen.fg);
+        if (pen.bg >= 0) colourCode(false, pen.bg);
+    }
+}
+
+const FramePainter::ColourCode& FramePainter::colourCode(bool foreground, int value) const {
+    std::vector<ColourCode>& codes = foreground ? foregrounds_ : backgrounds_;
+    for (const ColourCode& code : codes)
+        if (code.value == value) return code;
+    std::string escape = TerminalCaps::expand(foreground ? caps_.setaf : caps_.setab, value);
+    std::string params = sgrParams(escape).value_or("");
+    codes.push_back(ColourCode{value, std::move(escape), std::move(params)});
+    return codes.back();
 }
 
 std::string FramePainter::penBytes(const std::optional<Pen>& from, Pen to) const {
@@ -118,8 +133,8 @@ std::string FramePainter::penBytes(const std::optional<Pen>& from, Pen to) const
         std::string out = reset ? caps_.sgr0 : std::string();
         for (int i = 0; i < 4; ++i)
             if ((to.flags & kFlags[i]) && !(base.flags & kFlags[i])) out += *flagCaps[i];
-        if (to.fg >= 0 && to.fg != base.fg) out += TerminalCaps::expand(caps_.setaf, to.fg);
-        if (to.bg >= 0 && to.bg != base.bg) out += TerminalCaps::expand(caps_.setab, to.bg);
+        if (to.fg >= 0 && to.fg != base.fg) out += colourCode(true, to.fg).escape;
+        if (to.bg >= 0 && to.bg != base.bg) out += colourCode(false, to.bg).escape;
         return out;
     }
     std::string params = reset ? "0" : "";
@@ -131,10 +146,8 @@ std::string FramePainter::penBytes(const std::optional<Pen>& from, Pen to) const
     for (int i = 0; i < 4; ++i)
         if ((to.flags & kFlags[i]) && !(base.flags & kFlags[i]))
             add(flagParams_[static_cast<std::size_t>(i)]);
-    if (to.fg >= 0 && to.fg != base.fg)
-        add(sgrParams(TerminalCaps::expand(caps_.setaf, to.fg)).value_or(""));
-    if (to.bg >= 0 && to.bg != base.bg)
-        add(sgrParams(TerminalCaps::expand(caps_.setab, to.bg)).value_or(""));
+    if (to.fg >= 0 && to.fg != base.fg) add(colourCode(true, to.fg).params);
+    if (to.bg >= 0 && to.bg != base.bg) add(colourCode(false, to.bg).params);
     if (params == "0") params.clear();
     return "\x1b[" + params + "m";
 }
@@ -154,6 +167,7 @@ std::string FramePainter::moveBytes(int fromRow, int fromColumn, bool placed, bo
         int row, column;
         bool placed, pendingWrap;
     } s{fromRow, fromColumn, placed, pendingWrap};
+    if (s.placed && s.row == row && s.column == column && !s.pendingWrap) return {};
     std::string best = TerminalCaps::expand(caps_.cup, row - 1, column - 1);
     auto consider = [&](std::string candidate) {
         if (candidate.size() < best.size()) best = std::move(candidate);
@@ -164,7 +178,6 @@ std::string FramePainter::moveBytes(int fromRow, int fromColumn, bool placed, bo
         return TerminalCaps::expandCount(caps_.cuf, n);
     };
     if (!s.placed) return best;
-    if (s.row == row && s.column == column && !s.pendingWrap) return {};
     if (!caps_.cr.empty() && s.row == row) consider(caps_.cr + forward(column - 1));
     // A line feed below the last row would scroll the screen.
     if (!caps_.cr.empty() && s.row + 1 == row && s.row < terminal_.rows)

@@ -4,6 +4,7 @@
 #include "screen/frame_painter.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace brask {
 namespace {
@@ -95,11 +96,35 @@ std::vector<Region> scrollRegions(const std::vector<Look>& shown,
     auto at = [&](int row, int column) {
         return static_cast<std::size_t>((row - 1) * columns + (column - 1));
     };
+    // Lines are compared cell by cell only where their hashes agree; a shown line with a cell
+    // the model does not know equals none.
+    auto lineHash = [&](const std::vector<Look>& cells, int row) {
+        std::uint64_t h = 1469598103934665603ull;
+        for (int c = 1; c <= columns; ++c) {
+            const Look& look = cells[at(row, c)];
+            for (std::uint64_t v : {std::uint64_t(look.glyph), std::uint64_t(look.pen.fg),
+                                    std::uint64_t(look.pen.bg), std::uint64_t(look.pen.flags)})
+                h = (h ^ v) * 1099511628211ull;
+        }
+        return h;
+    };
+    std::vector<std::uint64_t> shownHash(static_cast<std::size_t>(rows) + 1),
+        newHash(static_cast<std::size_t>(rows) + 1);
+    std::vector<std::uint8_t> whole(static_cast<std::size_t>(rows) + 1, 1);
+    for (int r = 1; r <= rows; ++r) {
+        auto i = static_cast<std::size_t>(r);
+        shownHash[i] = lineHash(shown, r);
+        newHash[i] = lineHash(looks, r);
+        for (int c = 1; c <= columns && whole[i]; ++c)
+            whole[i] = known[at(r, c)];
+    }
     for (int r = 1; r <= rows; ++r)
         for (int q = 1; q <= rows; ++q) {
+            auto iq = static_cast<std::size_t>(q);
+            if (!whole[iq] || shownHash[iq] != newHash[static_cast<std::size_t>(r)]) continue;
             bool same = true;
             for (int c = 1; c <= columns && same; ++c)
-                same = known[at(q, c)] && shown[at(q, c)] == looks[at(r, c)];
+                same = shown[at(q, c)] == looks[at(r, c)];
             eq(r, q) = same;
         }
     std::vector<Region> regions;
@@ -297,8 +322,15 @@ void FramePainter::scrollRegion(State& s, const Target& t, int top, int bottom, 
               s.shown.begin() + rowAt(firstBlank + n - 1) + width, erasedLook(s));
     std::fill(s.known.begin() + rowAt(firstBlank),
               s.known.begin() + rowAt(firstBlank + n - 1) + width, std::uint8_t{1});
-    s.out += TerminalCaps::expand(caps_.csr, 0, terminal_.rows - 1);
+    s.out += wholeScreenRegion();
     s.placed = s.pendingWrap = false;
+}
+
+std::string FramePainter::wholeScreenRegion() const {
+    // An ANSI region over the whole screen is also what the escape without numbers sets.
+    std::string whole = TerminalCaps::expand(caps_.csr, 0, terminal_.rows - 1);
+    return whole == "\x1b[1;" + std::to_string(terminal_.rows) + "r" ? std::string("\x1b[r")
+                                                                     : whole;
 }
 
 // The changes from the shown frame: lines top to bottom, or the cursor's line first (often the
@@ -328,22 +360,27 @@ void FramePainter::scrollCandidates(State& s, const Target& t) const {
     }
     State best = s;
     paintRows(best, t);
+    // After the scroll the lines go top to bottom, or the cursor's line first: its pen may be
+    // the one the scroll set, and the status line's then comes once.
+    std::vector<int> orders = {0};
+    if (s.targetRow >= 1) orders.push_back(s.targetRow);
     for (const Region& region : regions)
-        for (bool newPen : {false, true}) {
-            State trial = s;
-            // The lines that come in are blank in the pen of the moment, so the pen most of
-            // their blanks want may be worth setting first.
-            if (newPen) {
-                int first = region.count > 0 ? region.bottom - region.count + 1 : region.top;
-                int last = first + std::abs(region.count) - 1;
-                Pen pen = dominantBlankPen(t, first, last);
-                if (trial.pen && *trial.pen == pen) continue;
-                setPen(trial, pen);
+        for (bool newPen : {false, true})
+            for (int firstRow : orders) {
+                State trial = s;
+                // The lines that come in are blank in the pen of the moment, so the pen most
+                // of their blanks want may be worth setting first.
+                if (newPen) {
+                    int first = region.count > 0 ? region.bottom - region.count + 1 : region.top;
+                    int last = first + std::abs(region.count) - 1;
+                    Pen pen = dominantBlankPen(t, first, last);
+                    if (trial.pen && *trial.pen == pen) continue;
+                    setPen(trial, pen);
+                }
+                scrollRegion(trial, t, region.top, region.bottom, region.count);
+                paintRows(trial, t, true, firstRow);
+                if (trial.out.size() < best.out.size()) best = std::move(trial);
             }
-            scrollRegion(trial, t, region.top, region.bottom, region.count);
-            paintRows(trial, t);
-            if (trial.out.size() < best.out.size()) best = std::move(trial);
-        }
     s = std::move(best);
 }
 

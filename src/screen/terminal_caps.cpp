@@ -89,8 +89,56 @@ void readCaps(TerminalCaps& c) {
 
 } // namespace
 
+namespace {
+
+void appendDecimal(std::string& out, int n) {
+    char digits[12];
+    int k = 0;
+    unsigned u = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+    do {
+        digits[k++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (n < 0) out += '-';
+    while (k > 0)
+        out += digits[--k];
+}
+
+// The cursor moves, counts and regions of almost every entry are text with "%p1%d" and "%p2%d"
+// in it, perhaps after "%i" (both parameters count from 1): those are put together here, as
+// the parameter language would, without its interpreter. False for any other form.
+bool expandPlain(std::string_view f, int p1, int p2, std::string& out) {
+    bool oneBased = false, used = false;
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        if (f[i] != '%') {
+            out += f[i];
+            continue;
+        }
+        std::string_view rest = f.substr(i + 1);
+        if (rest.starts_with('%')) {
+            out += '%';
+            i += 1;
+        } else if (rest.starts_with('i') && !used && !oneBased) {
+            oneBased = true;
+            i += 1;
+        } else if (rest.starts_with("p1%d") || rest.starts_with("p2%d")) {
+            int p = rest[1] == '1' ? p1 : p2;
+            appendDecimal(out, oneBased ? p + 1 : p);
+            used = true;
+            i += 4;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 std::string TerminalCaps::expand(const std::string& format, int p1, int p2) {
     if (format.empty()) return {};
+    std::string plain;
+    if (expandPlain(format, p1, p2, plain)) return plain;
     char* out = tiparm(format.c_str(), p1, p2);
     return out ? std::string(out) : std::string();
 }

@@ -311,7 +311,7 @@ TEST_F(HelpViewerTest, MouseOnReferencesAndTheFrame) {
     viewer.showHelpTopic(4);
 }
 
-TEST(HelpSearch, CurrentDirectoryProgramDirectoryPathAndShare) {
+TEST(HelpSearch, CurrentDirectoryProgramDirectoryShareAndPath) {
     ScratchDir dir;
     namespace fs = std::filesystem;
     for (const char* d : {"work", "bin", "p1", "p2", "share/brask"})
@@ -321,12 +321,13 @@ TEST(HelpSearch, CurrentDirectoryProgramDirectoryPathAndShare) {
                             "::" + (dir / "p1").string() + ":" + (dir / "p2").string()};
     CurrentDirectory here(dir / "work");
     EXPECT_EQ(findHelpFile(places), "");
-    put(dir / "share/brask/BRASK.HLP");
-    EXPECT_EQ(findHelpFile(places), (dir / "bin/../share/brask/BRASK.HLP").string());
     put(dir / "p2/BRASK.HLP");
     EXPECT_EQ(findHelpFile(places), (dir / "p2/BRASK.HLP").string());
     put(dir / "p1/brask.hlp");
     EXPECT_EQ(findHelpFile(places), (dir / "p1/brask.hlp").string());
+    // The install's own copy comes before the PATH, which is not searched at all then.
+    put(dir / "share/brask/BRASK.HLP");
+    EXPECT_EQ(findHelpFile(places), (dir / "bin/../share/brask/BRASK.HLP").string());
     put(dir / "bin/BRASK.HLP");
     EXPECT_EQ(findHelpFile(places), (dir / "bin/BRASK.HLP").string());
     put(dir / "work/BRASK.HLP");

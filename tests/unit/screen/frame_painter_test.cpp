@@ -91,7 +91,7 @@ TEST(FramePainter, MovedLinesAreScrolledInARegion) {
     CellBuffer next = editorFrame(1);
     std::string bytes = p.paint(next, {24, 2, CursorKind::Insert});
     EXPECT_NE(bytes.find("\x1b[3;24r"), std::string::npos) << bytes; // the text rows' region
-    EXPECT_NE(bytes.find("\x1b[1;25r"), std::string::npos) << bytes; // and the whole screen again
+    EXPECT_NE(bytes.find("\x1b[r"), std::string::npos) << bytes;     // and the whole screen again
     EXPECT_LE(bytes.size(), 64u) << bytes;                           // not 22 lines again
     EXPECT_EQ(p.differenceFromFullRedraw(next, {24, 2, CursorKind::Insert}), "");
     CellBuffer back = editorFrame(0);
