@@ -362,6 +362,7 @@ def parse_args():
     p.add_argument("--idle", type=float, default=5.0, help="seconds of idle per session")
     p.add_argument("--only", default="", help="comma-separated editor names (brask,nano,...)")
     p.add_argument("--no-strace", action="store_true", help="count reads instead of writes")
+    p.add_argument("--floor", default="", help="the floor program (bench/peers/floor.c, static)")
     return p.parse_args()
 
 
@@ -374,6 +375,21 @@ def chosen(args):
             continue
         (found if ed.find() else skipped).append(ed)
     return found, skipped
+
+
+def floor_ms(program, size, runs, work):
+    """The first-screen time of a static program that writes `size` bytes at once: the floor
+    of the figure on this pty, harness and machine."""
+    times = []
+    for _ in range(runs):
+        s = Session([program, str(int(size))], scratch_env(work), work)
+        s.history = []
+        try:
+            if s.pump(until=lambda: s.bytes >= size) and s.history:
+                times.append((s.history[-1][0] - s.start) * 1000)
+        finally:
+            s.close()
+    return median(times)
 
 
 def main():
@@ -422,6 +438,16 @@ def main():
         print("skipped (not installed): " + (", ".join(e.name for e in skipped) or "none"))
         print()
         print(table(results, use_strace))
+        frame_bytes = results.get("brask", {}).get("frame_bytes")
+        if args.floor and frame_bytes:
+            floor = floor_ms(args.floor, frame_bytes, args.runs, work)
+            if floor is not None:
+                print()
+                print(f"floor: a static program writing brask's {frame_bytes:,.0f} bytes in one write "
+                      f"shows them after {floor:.1f} ms on the same pty (first complete screen "
+                      "above it: " + ", ".join(
+                          f"{n} {r['frame_ms'] - floor:+.1f} ms" for n, r in results.items()
+                          if r.get("frame_ms") is not None) + ")")
         for name, notes in faults.items():
             print()
             for note in notes:

@@ -16,4 +16,10 @@ else
     cmake --build "$root/build-run" --target brask >/dev/null
     brask=$root/build-run/app/brask
 fi
-exec python3 "$here/measure.py" "$brask" "$@"
+# The floor program, where a C compiler can link it statically.
+floor_dir=$(mktemp -d)
+trap 'rm -rf "$floor_dir"' EXIT
+if cc -O2 -static -o "$floor_dir/floor" "$here/floor.c" 2>/dev/null; then
+    set -- --floor "$floor_dir/floor" "$@"
+fi
+python3 "$here/measure.py" "$brask" "$@"
