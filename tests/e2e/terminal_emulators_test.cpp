@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -61,13 +62,19 @@ public:
         }
         ::close(fds[1]);
         char buf[16] = {};
-        ssize_t n = pid_ > 0 ? ::read(fds[0], buf, sizeof buf - 1) : -1;
+        // A server that does not come up within the limit counts as none (a loaded machine).
+        pollfd ready{fds[0], POLLIN, 0};
+        bool told = pid_ > 0 && ::poll(&ready, 1, 30000) == 1;
+        ssize_t n = told ? ::read(fds[0], buf, sizeof buf - 1) : -1;
         ::close(fds[0]);
         if (n > 0) display_ = ":" + std::string(buf, static_cast<std::size_t>(n - 1));
     }
     ~XServer() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        // A server slow to end is killed.
+        if (!eventually([&] { return ::waitpid(pid_, nullptr, WNOHANG) == pid_; }, 5s)) {
+            ::kill(pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
         }
     }
@@ -115,16 +122,23 @@ protected:
         if (server_->display().empty()) GTEST_SKIP() << "no X server could be started";
     }
 
-    // Runs a shell command with the test's display.
+    // Runs a shell command with the test's display; an X client that hangs (a loaded machine,
+    // a window that never takes the focus) is ended after a while instead of stopping the test.
     int x(const std::string& command) {
-        std::string line = "DISPLAY=" + server_->display() + " " + command;
+        std::string line = "DISPLAY=" + server_->display() + " timeout -k 5 30 " + command;
         return std::system(line.c_str());
+    }
+    // Starts a program with the test's display and leaves it running.
+    void start(const std::string& command) {
+        std::string line = "DISPLAY=" + server_->display() + " " + command + " &";
+        std::system(line.c_str());
     }
 
     // Starts the emulator on the script and gives its window the keyboard focus; false when it
     // never showed. Without a window manager the focus is set directly and checked.
     bool open(const Emulator& e, const std::string& title, const fs::path& script) {
-        x(e.command(title, script.string()) + " >" + (dir_ / "emulator.log").string() + " 2>&1 &");
+        start(e.command(title, script.string()) + " >" + (dir_ / "emulator.log").string() +
+              " 2>&1");
         fs::path id = dir_ / "window";
         std::string search = "xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null";
         bool shown = eventually(
@@ -134,7 +148,9 @@ protected:
         std::string window = fileText(id).substr(0, fileText(id).find('\n'));
         bool focused = eventually(
             [&] {
-                x("xdotool windowfocus --sync " + window + " >/dev/null 2>&1");
+                // Without --sync, which can wait for ever without a window manager: the
+                // focus is read back below.
+                x("xdotool windowfocus " + window + " >/dev/null 2>&1");
                 x("xdotool getwindowfocus >" + id.string() + " 2>/dev/null");
                 return fileText(id).substr(0, fileText(id).find('\n')) == window;
             },
