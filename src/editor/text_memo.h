@@ -184,13 +184,13 @@ public:
 protected:
     virtual EditorOptions internalOptions() const { return kMemoInternalOptions; }
     void initFields();
-    // Moves the cache to line n starting at offset start (both already known).
     // Bytes [from, to) (0-based) of the text as it is now were written.
     void noteWritten(std::size_t from, std::size_t to) {
         std::size_t length = textLength - 1u;
         changedFrom = std::min(changedFrom, from);
         keptTail = std::min(keptTail, length - std::min(to, length));
     }
+    // Moves the cache to line n starting at offset start (both already known).
     void setCache(int n, std::uint16_t start) {
         cacheLine = static_cast<std::uint16_t>(n), cacheStart = start;
     }

@@ -1,7 +1,8 @@
 // The renderer: terminfo entry, colour depth, alternate screen, one write per frame.
 #include "screen/renderer.h"
 
-#include <cerrno>
+#include "platform/file_ops.h"
+
 #include <clocale>
 #include <cstring>
 #include <langinfo.h>
@@ -86,13 +87,7 @@ void Renderer::send(std::string bytes) {
     if (bytes.empty() || !out_) return;
     std::fflush(out_);
     ++writes_;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fileno(out_), bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        done += static_cast<std::size_t>(n);
-    }
+    (void)writeAll(fileno(out_), bytes); // a terminal that takes nothing more has gone
 }
 
 void Renderer::resize(ScreenSize size) {

@@ -51,6 +51,9 @@ public:
     void end();
 
     ColourDepth depth() const { return depth_; }
+    // True when ending the screen shows the terminal's normal screen again (its entry has an
+    // alternate screen), so that what is left on the program's screen is never seen.
+    bool givesBackNormalScreen() const { return entry_ && !entry_->caps().rmcup.empty(); }
     ScreenSize size() const { return size_; }
     // The terminal's string capability, or empty.
     static std::string capability(const char* name);

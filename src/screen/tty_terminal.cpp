@@ -263,6 +263,14 @@ void TtyTerminal::redrawLastFrame() {
     if (presented_ && !restored_) renderer_->draw(lastFrame_, lastCursor_);
 }
 
+// The terminal's size as it is now: drawn at once in the last frame, then told to the program.
+void TtyTerminal::takeNewSize() {
+    size_ = terminalSize(fd_);
+    renderer_->resize(size_);
+    redrawLastFrame();
+    queue_.push_back(ResizeEvent{size_});
+}
+
 void TtyTerminal::bell() {
     if (!restored_) writeBytes("\a");
 }
@@ -349,24 +357,13 @@ void TtyTerminal::handleReplies() {
 }
 
 void TtyTerminal::pollSignals() {
-    if (takeWindowChange()) {
-        ScreenSize now = terminalSize(fd_);
-        if (!(now == size_)) {
-            size_ = now;
-            renderer_->resize(size_);
-            redrawLastFrame();
-            queue_.push_back(ResizeEvent{size_});
-        }
-    }
+    if (takeWindowChange() && !(terminalSize(fd_) == size_)) takeNewSize();
     // Stopped from outside and continued: the terminal was given back meanwhile.
     if (takeContinue() && !restored_) {
         setRawModes();
         renderer_->resumeScreen();
         writeBytes(modesOnBytes());
-        size_ = terminalSize(fd_);
-        renderer_->resize(size_);
-        redrawLastFrame();
-        queue_.push_back(ResizeEvent{size_});
+        takeNewSize();
     }
     // Hang-up, terminate, interrupt: the program hears a hang-up and winds down in order.
     if (takeStopRequest()) queue_.push_back(HangupEvent{});

@@ -48,7 +48,7 @@ public:
     bool colour() const override { return renderer_->depth() != ColourDepth::Monochrome; }
     void bell() override;
     void showUserScreen() override;
-    bool givesBackUserScreen() const override { return !Renderer::capability("rmcup").empty(); }
+    bool givesBackUserScreen() const override { return renderer_->givesBackNormalScreen(); }
     bool reportsShiftState() const override { return console_ || kittyActive_; }
     int inputFd() const override { return fd_; }
 
@@ -72,6 +72,7 @@ private:
     std::string modesOnBytes() const;
     std::string modesOffBytes() const;
     void redrawLastFrame();
+    void takeNewSize();
     void armRestore();
     bool readInput();
     void pollSignals();

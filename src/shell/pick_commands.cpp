@@ -5,7 +5,6 @@
 #include "config/home_directory.h"
 #include "platform/file_ops.h"
 #include "platform/path.h"
-#include "platform/safe_save.h"
 #include "shell/menu_engine.h"
 #include "shell/menu_main.h"
 #include "shell/prompts.h"
@@ -135,9 +134,9 @@ void savePickListAtShutdown(AppContext& app) {
         TextEditor& window = app.window(number);
         rememberLine(app.pickList, fullPath(window.fileName), window.currentLine);
     }
+    // The directory is made only for a first list; an unchanged list is not written again.
     const std::string file = homeFileFor(app.config, kPickFileName);
-    if (fileHoldsBytes(file, pickListBytes(app.pickList))) return; // unchanged
-    prepareHomeDirectoryFor(app.config);
+    if (!fileExists(file)) prepareHomeDirectoryFor(app.config);
     savePickList(file, app.pickList);
 }
 
