@@ -235,6 +235,9 @@ void TtyTerminal::armRestore() {
 void TtyTerminal::restore() {
     if (restored_ || !renderer_) return;
     restored_ = true;
+    // A hang-up or terminate that comes now ends the program at once through the armed restore,
+    // which is disarmed here: it must wait until the terminal has been given back in full.
+    StopSignalsHeld held;
     disarmTerminalRestore();
     writeBytes(modesOffBytes());
     renderer_->end();
