@@ -215,6 +215,9 @@ public:
     // presents again. Readers call it while they wait.
     void waitForInput();
     bool hungUp() const { return hungUp_; }
+    // A hang-up that a reader of the terminal other than the screen took (the loop of a child
+    // run): the screen hears it as if it had read it itself.
+    void noteHangup() { takeEvent(HangupEvent{}); }
     void setHangupHandler(std::function<void()> handler) { hangupHandler_ = std::move(handler); }
 
     // --- Mouse

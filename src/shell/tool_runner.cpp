@@ -35,7 +35,12 @@ public:
         // A terminal that cannot be waited on gives no keys to children (a scripted one would
         // hand the editor's next keys to the child).
         if (inputFd() < 0) return std::nullopt;
-        return screen_.terminal().waitInput(std::chrono::milliseconds{0});
+        std::optional<InputEvent> event =
+            screen_.terminal().waitInput(std::chrono::milliseconds{0});
+        // The terminal reports a hang-up or terminate request once: the editor winds down after
+        // the child as it would without one.
+        if (event && std::holds_alternative<HangupEvent>(*event)) screen_.noteHangup();
+        return event;
     }
     void paint(const ChildScreen& child) override {
         child.paintInto(screen_.cells());

@@ -1,7 +1,8 @@
 // Hang-ups as users meet them: the terminal window closed while brask runs under an interactive
 // bash (which passes the hang-up on, so a second one follows the first), and two hang-ups sent
-// close together (so close that they may arrive as one). The unsaved text is kept whole beside its
-// file and no temporary file is left.
+// close together (so close that they may arrive as one), and a hang-up or terminate request that
+// comes while a tool runs. The unsaved text is kept whole beside its file and no temporary file is
+// left.
 #include "brask_e2e_support.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,8 @@ protected:
         std::string names;
         for (const auto& e : fs::directory_iterator(dir_.path())) {
             std::string n = e.path().filename().string();
-            if (n != "h.txt" && n != "h.txt.save" && n != ".config" && n != ".bash_history")
+            if (n != "h.txt" && n != "h.txt.save" && n != ".config" && n != ".bash_history" &&
+                n != "h")
                 names += n + " ";
         }
         return names;
@@ -64,6 +66,29 @@ TEST_F(HangupOnPty, TwoHangupsCloseTogetherKeepTheWholeText) {
         EXPECT_EQ(readFileBytes(dir_ / "h.txt.save"), "new old\n");
         EXPECT_EQ(leftovers(), "");
         EXPECT_FALSE(pty_->altScreen()) << "the terminal is given back";
+    }
+}
+
+// The request ends the tool and then the editor, as it does when no tool runs: the swap file is
+// gone and the text is in its recovery file.
+TEST_F(HangupOnPty, AStopRequestWhileAToolRunsEndsTheToolAndTheEditor) {
+    ASSERT_TRUE(writeFileBytes(dir_ / "h", "#!/bin/sh\necho tool-running\nexec sleep 1000\n"));
+    fs::permissions(dir_ / "h", fs::perms::owner_all);
+    for (int sig : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        fs::remove(dir_ / "h.txt.save");
+        ASSERT_TRUE(start({"h.txt"}, {80, 25}, {{"BRASK_NOEMS", "1"}}));
+        ASSERT_TRUE(pty_->sendKeys("new "));
+        ASSERT_TRUE(pty_->waitForRow(2, "Col: 5"));
+        ASSERT_TRUE(pty_->sendKeys("<AltF4>"));
+        ASSERT_TRUE(pty_->waitForRow(1, "tool-running"));
+        int pid = programPid(program());
+        ASSERT_GT(pid, 0);
+        ::kill(pid, sig);
+        ASSERT_TRUE(pty_->waitForExit());
+        EXPECT_EQ(readFileBytes(dir_ / "h.txt"), "old\n");
+        EXPECT_EQ(readFileBytes(dir_ / "h.txt.save"), "new old\n");
+        EXPECT_EQ(leftovers(), "");
     }
 }
 
