@@ -299,6 +299,9 @@ void SearchRun::showMatch(bool highlight) {
 
 void SearchRun::finish() {
     e.FlushLine(false);
+    // Replacements in lines above the window moved the top line in the buffer while the view
+    // stayed: its start is found again, as the commands that later start from it need it.
+    e.topLineStart = e.LineStart(e.topLine);
     if (!found) {
         e.topLine = static_cast<std::int16_t>(std::clamp<int>(savedTop, 1, e.lineCount));
         e.ResetLineCache();

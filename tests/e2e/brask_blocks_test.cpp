@@ -108,6 +108,38 @@ TEST_F(BraskBlocks, MarkCopyMoveDeleteFindReplaceAndSave) {
     EXPECT_EQ(readFileBytes(dir_ / "blk.txt"), "\ntwo\nthrEe\nonE\nfour\none\n");
 }
 
+// Replacing in lines above the window and then deleting a block inside it leaves the window's top
+// line where it was: the replacements made those lines longer, and the view once kept the top
+// line's old place in the text and jumped back to an earlier line at the deletion.
+TEST_F(BraskBlocks, ReplacingAboveTheWindowKeepsItsTopLineThroughABlockDelete) {
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(pty_->sendKeys("<AltX>"));
+    ASSERT_TRUE(pty_->waitForExit());
+    std::string text;
+    for (int n = 1; n <= 60; ++n)
+        text += (n <= 30 ? "a" : "y") + std::to_string(n) + "\n";
+    ASSERT_TRUE(writeFileBytes(dir_ / "many.txt", text));
+    ASSERT_TRUE(start({"many.txt"}));
+    // Line 45 at the bottom of the window: lines 24 to 45 are shown.
+    ASSERT_TRUE(pty_->sendKeys("<^J>l"));
+    ASSERT_TRUE(answer("Line number:", "<^Y>45<Enter>"));
+    ASSERT_TRUE(keysTo("", 45, 1));
+    EXPECT_TRUE(pty_->waitForRow(3, "a24 "));
+    ASSERT_TRUE(pty_->sendKeys("<^Q>a"));
+    ASSERT_TRUE(answer("Search for:", "a<Enter>"));
+    ASSERT_TRUE(answer("Replace with:", "aaa<Enter>"));
+    ASSERT_TRUE(answer("Options:", "gn<Enter>"));
+    ASSERT_TRUE(keysTo("", 30, 3)); // on the last replacement, which is in view
+    EXPECT_TRUE(pty_->waitForRow(3, "aaa24 "));
+    // Lines 31 and 32 are marked and deleted; line 33 moves up into their place.
+    ASSERT_TRUE(keysTo("<Down><Home><F7><Down><Down><F8><^K>y", 31, 1));
+    EXPECT_TRUE(pty_->waitForRow(10, "y33 "));
+    EXPECT_TRUE(pty_->rowText(3).find("aaa24 ") != std::string::npos) << pty_->rowText(3);
+    ASSERT_TRUE(pty_->sendKeys("<AltX>"));
+    ASSERT_TRUE(answer("Modified, Save", "n"));
+    ASSERT_TRUE(pty_->waitForExit());
+}
+
 #endif
 
 } // namespace
