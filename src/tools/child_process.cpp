@@ -179,6 +179,19 @@ void ChildProcess::signal(int sig) {
     if (::kill(-pid_, sig) != 0) ::kill(pid_, sig);
 }
 
+bool ChildProcess::isSignalByte(char byte) const {
+    termios modes;
+    if (master_ < 0 || ::tcgetattr(master_, &modes) != 0 || !(modes.c_lflag & ISIG)) return false;
+    auto c = static_cast<cc_t>(byte);
+    return c != _POSIX_VDISABLE && (c == modes.c_cc[VINTR] || c == modes.c_cc[VQUIT]);
+}
+
+void ChildProcess::continueForeground() {
+    if (master_ < 0 || pid_ <= 0 || exit_) return;
+    pid_t group = ::tcgetpgrp(master_);
+    if (group > 0) ::kill(-group, SIGCONT);
+}
+
 bool ChildProcess::reap() {
     if (exit_) return true;
     if (pid_ <= 0) return false;

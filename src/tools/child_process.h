@@ -59,6 +59,12 @@ public:
 
     // Sends a signal to the child's process group (the child and what it started).
     void signal(int sig);
+    // True when the terminal turns this typed byte into an interrupt or quit signal.
+    bool isSignalByte(char byte) const;
+    // Continues the terminal's foreground process group. No job control stands above the
+    // child, so a program that stopped itself (a shell's suspend, kill -STOP $$) waits for
+    // nobody else: after an interrupt or quit key it goes on and hears that signal.
+    void continueForeground();
     // Reaps the child when it has ended (never waits); true once it has.
     bool reap();
     const std::optional<ChildExit>& exitStatus() const { return exit_; }

@@ -86,10 +86,15 @@ void RunLoop::takeInput() {
     while (std::optional<InputEvent> event = host_->pollInput()) {
         if (const KeyEvent* key = std::get_if<KeyEvent>(&*event)) {
             // A child that closed its terminal still hears Ctrl-C.
-            if (child_.masterFd() < 0 && key->key == 0x2E03)
+            if (child_.masterFd() < 0 && key->key == 0x2E03) {
                 child_.signal(SIGINT);
-            else
+            } else {
                 screen_.sendKey(key->key);
+                if (child_.isSignalByte(static_cast<char>(charCode(key->key)))) {
+                    sendToChild();
+                    child_.continueForeground();
+                }
+            }
         } else if (const PasteEvent* paste = std::get_if<PasteEvent>(&*event)) {
             for (KeyWord key : paste->keys)
                 screen_.sendKey(key);

@@ -2,15 +2,17 @@
 // nasm, gcc, tcc and fpc from an options file each (the error rows kept, the cursor on the first
 // error's line), a file name that holds shell syntax, the interactive shell and EXIT, Swap
 // Screen, a missing tool, a program that reads a line, and children that crash, flood, take the
-// alternate screen and mouse, or never end until Ctrl-C.
+// alternate screen and mouse, never end or stop themselves until Ctrl-C.
 #include "brask_e2e_support.h"
 
 #include "config/config_record.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
 
 namespace brask {
@@ -174,6 +176,8 @@ TEST_F(BraskTools, ChildrenThatReadCrashFloodOrTakeTheTerminalLeaveTheEditorWhol
          "printf '\\033[?1049h\\033[?1000h\\033[?1006h\\033[?1hin-alt'; sleep 0.2", nullptr,
          nullptr, "in-alt"},
         {"never ends until Ctrl-C", "echo running; exec sleep 1000", "running", "<^C>", "running"},
+        {"stops itself until Ctrl-C", "echo stopping; kill -STOP $$; sleep 1000", "stopping",
+         "<^C>", "stopping"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -219,6 +223,23 @@ TEST_F(BraskTools, TheInteractiveShellSaysHowToComeBackAndExitReturns) {
     ASSERT_TRUE(pty_->sendKeys("EXIT<Enter>"));
     ASSERT_TRUE(waitForEditor());
     EXPECT_TRUE(pty_->waitForRow(1, "File    Edit"));
+    ASSERT_TRUE(quit());
+}
+
+// No job control stands above the shell to continue it: Ctrl-C does, and the shell goes on.
+TEST_F(BraskTools, AShellThatSuspendsItselfGoesOnAtCtrlC) {
+    if (!haveTool("bash")) GTEST_SKIP() << "no bash";
+    ASSERT_TRUE(start({"notes.txt"}, {80, 25}, {{"SHELL", "/bin/bash"}}));
+    ASSERT_TRUE(pty_->sendKeys("<AltZ>"));
+    ASSERT_TRUE(pty_->waitForText("Type EXIT For BRASK"));
+    ASSERT_TRUE(pty_->sendKeys("suspend<Enter>"));
+    ASSERT_TRUE(pty_->waitForText("suspend"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the shell has stopped
+    ASSERT_TRUE(pty_->sendKeys("<^C>"));
+    ASSERT_TRUE(pty_->sendKeys("echo going-$((1+1))<Enter>"));
+    ASSERT_TRUE(pty_->waitForText("going-2"));
+    ASSERT_TRUE(pty_->sendKeys("EXIT<Enter>"));
+    ASSERT_TRUE(waitForEditor());
     ASSERT_TRUE(quit());
 }
 
