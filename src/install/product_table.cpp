@@ -2,6 +2,7 @@
 #include "install/product_table.h"
 
 #include "platform/path.h"
+#include "tools/command_lines.h"
 
 #include <cctype>
 
@@ -150,15 +151,20 @@ std::string productDirectory(const FoundProduct& found) {
     return std::string(dir);
 }
 
+std::string productDirectorySetting(const FoundProduct& found) {
+    std::string dir = productDirectory(found);
+    return dir.empty() ? dir : shellQuote(dir);
+}
+
 bool productPathFits(std::string_view path) {
     FoundProduct probe{Product::Tpc, std::string(path)};
-    return path.size() <= 79 && productDirectory(probe).size() <= 65;
+    return path.size() <= 79 && productDirectorySetting(probe).size() <= 65;
 }
 
 bool setProductFields(ConfigRecord& record, const FoundProduct& found, std::string_view homeDir) {
     bool homeFits = record.homeDir.setWhole(homeDir);
     if (!homeFits) record.homeDir.set("");
-    std::string dir = productDirectory(found);
+    std::string dir = productDirectorySetting(found);
     record.assemblerDir.setWhole(dir);
     record.configFileName.set(optionsFileName(found));
     record.assemblerName.set(productProgramName(found));

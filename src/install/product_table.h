@@ -68,9 +68,13 @@ std::string productProgramName(const FoundProduct& found);
 
 // The directory of a found path, without a trailing "/" except for the root.
 std::string productDirectory(const FoundProduct& found);
+// The same as the directory fields hold it: shell text of the command lines, so in quotes when
+// it holds blanks or other characters the shell would take for its own.
+std::string productDirectorySetting(const FoundProduct& found);
 
 // Whether a found path fits every record field it goes into (the found list's 79 characters,
-// the directory fields' 65). A path that does not fit is left out rather than stored cut.
+// the directory fields' 65 for its setting). A path that does not fit is left out rather than
+// stored cut.
 bool productPathFits(std::string_view path);
 
 // Fills the record for one product, as the installer does for every options file it writes.

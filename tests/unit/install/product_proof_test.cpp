@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,6 +65,24 @@ TEST(ProductProof, CompileLinkAndRunMakeARunningProgram) {
         }
         CapturedRun ran = runCaptured(runLine(tools, c.file));
         EXPECT_EQ(ran.result.exit.code, 7) << runLine(tools, c.file);
+    }
+}
+
+// The directory goes into the options file as shell text: one that holds blanks or quotes still
+// runs the compiler found there.
+TEST(ProductProof, ACompilerInADirectoryWithShellCharactersPassesItsProof) {
+    if (!installed("nasm")) GTEST_SKIP() << "nasm is installed by the set-up";
+    ScratchDir dir;
+    for (const char* name : {"my tools", "it's $HOME"}) {
+        SCOPED_TRACE(name);
+        std::filesystem::create_directory(dir / name);
+        std::filesystem::create_symlink("/usr/bin/nasm", dir / name / "nasm");
+        ConfigRecord record{};
+        FoundProduct found{Product::Nasm, (dir / name / "nasm").string()};
+        setProductFields(record, found, "/w");
+        ProofResult proof = proveProduct(record, found);
+        EXPECT_TRUE(proof.compiled) << proof.note;
+        EXPECT_TRUE(proof.errorLineFound) << proof.errorLine << " " << proof.note;
     }
 }
 
