@@ -254,6 +254,7 @@ public:
 private:
     std::optional<KeyWord> serveKey(bool take);
     void takeEvent(const InputEvent& event);
+    bool beyondScreenHold(const MouseEvent& event);
     void applySize(ScreenSize size);
     // Shows what changed; true when something was shown.
     bool present();
@@ -299,6 +300,9 @@ private:
     std::function<void()> hangupHandler_;
     bool mousePresent_ = true;
     MouseState mouse_;
+    // A hold that began beyond the screen (in the blank cells of a larger terminal): its events
+    // are left out until its buttons are up.
+    bool holdBeyondScreen_ = false;
     ScreenWindow* current_ = nullptr;
     std::vector<ScreenWindow*> windows_;
 };

@@ -168,6 +168,22 @@ void Screen::waitForInput() {
     if (event) tickWanted_ = true;
 }
 
+// A terminal larger than 80 x R shows blanks beyond the screen: a press there is no press on the
+// screen's last row or column (the key-help line's fields, the scroll bars), so the hold it
+// begins is left out whole. A hold begun on the screen ends wherever its buttons come up.
+bool Screen::beyondScreenHold(const MouseEvent& event) {
+    const bool pressed = (event.buttons & 7) != 0;
+    if (holdBeyondScreen_) {
+        if (!pressed) holdBeyondScreen_ = false;
+        return true;
+    }
+    const bool beyond =
+        event.column < 1 || event.column > kColumns || event.row < 1 || event.row > rows();
+    if (!beyond || !pressed || mouse_.held() != 0) return false;
+    holdBeyondScreen_ = true;
+    return true;
+}
+
 void Screen::takeEvent(const InputEvent& event) {
     if (const auto* key = std::get_if<KeyEvent>(&event)) {
         if (tooSmall_) return; // keys typed blind are not taken
@@ -182,6 +198,7 @@ void Screen::takeEvent(const InputEvent& event) {
             pasted_.push_back({k, true});
     } else if (const auto* mouse = std::get_if<MouseEvent>(&event)) {
         if (tooSmall_ || !mousePresent_) return;
+        if (beyondScreenHold(*mouse)) return;
         MouseEvent limited = *mouse;
         limited.column = std::clamp(limited.column, 1, kColumns);
         limited.row = std::clamp(limited.row, 1, rows());

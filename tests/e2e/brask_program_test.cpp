@@ -354,6 +354,41 @@ TEST_F(BraskOnPty, ControlKeysAreKeysAndATooSmallTerminalIsWaitedOut) {
     EXPECT_EQ(pty_->exitCode(), 0);
 }
 
+// On a terminal larger than 80 x 25 the cells beyond BRASK's screen are blank: a click there is
+// no click on the key-help line, the menu bar or the scroll bar beside it (a click below the F2
+// field saved the file), a hold that begins there is none either, and a click inside still counts.
+TEST_F(BraskOnPty, ClicksBeyondTheScreenOfALargerTerminalDoNothing) {
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(quit());
+    std::string text;
+    for (int i = 1; i <= 100; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    ASSERT_TRUE(writeFileBytes(dir_ / "big.txt", text));
+    ASSERT_TRUE(start({"big.txt"}, {120, 40}));
+    ASSERT_TRUE(pty_->sendKeys("x"));
+    ASSERT_TRUE(pty_->waitForRow(2, "Col: 2"));
+    // Below the F2, F6 and F1 fields, right of the scroll bar and of the bar's last column.
+    const std::pair<int, int> outside[] = {{12, 26}, {12, 40}, {30, 33}, {4, 30},
+                                           {81, 20}, {120, 1}, {100, 25}};
+    for (auto [column, row] : outside)
+        pty_->click(column, row);
+    pty_->mousePress(12, 30); // a hold begun below the screen, let go on the F2 field
+    pty_->mouseRelease(12, 25);
+    ASSERT_TRUE(pty_->sendKeys("y"));
+    ASSERT_TRUE(pty_->waitForRow(2, "Col: 3"));
+    EXPECT_NE(status().find("Line: 1 "), std::string::npos) << status();
+    EXPECT_EQ(readFileBytes(dir_ / "big.txt"), text) << "nothing saved";
+    EXPECT_NE(pty_->rowText(3).find("xyline 1"), std::string::npos) << pty_->report();
+    EXPECT_FALSE(pty_->contains("Save              F2")) << "no menu open";
+    pty_->click(5, 7); // the fifth line of the text
+    EXPECT_TRUE(pty_->waitForRow(2, "Line: 5 "));
+    ASSERT_TRUE(pty_->sendKeys("<AltX>"));
+    EXPECT_TRUE(pty_->waitForRow(12, "Modified"));
+    ASSERT_TRUE(pty_->sendKeys("n"));
+    ASSERT_TRUE(pty_->waitForExit());
+    EXPECT_EQ(readFileBytes(dir_ / "big.txt"), text);
+}
+
 #endif
 
 } // namespace
