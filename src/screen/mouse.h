@@ -52,6 +52,8 @@ public:
     bool clickReady() const { return !clicks_.empty(); }
     // Takes the oldest completed click and moves the pointer to where it happened.
     MouseClick takeClick();
+    // Forgets the completed clicks; a hold in progress stays.
+    void dropCompletedClicks() { clicks_.clear(); }
     void clearClicks() {
         clicks_.clear();
         held_ = 0;

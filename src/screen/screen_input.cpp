@@ -17,6 +17,11 @@ KeyWord Screen::readKeyWord() {
     for (;;) {
         if (auto key = serveKey(true)) return *key;
         if (hungUp_) return kHangupKey;
+        // A reader of keys takes no clicks, as the mouse service reports none to it: a click
+        // made while it waits is no one's, and is not kept for the next reader that takes
+        // clicks, where it would act on another screen (a click on the F2 field while the quit
+        // question waited saved the text after Esc).
+        mouse_.dropCompletedClicks();
         waitForInput();
     }
 }

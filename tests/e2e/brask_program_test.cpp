@@ -389,6 +389,31 @@ TEST_F(BraskOnPty, ClicksBeyondTheScreenOfALargerTerminalDoNothing) {
     EXPECT_EQ(readFileBytes(dir_ / "big.txt"), text);
 }
 
+// A box that reads keys only (the quit question) takes no clicks: clicks made on it are not kept
+// for the editor after it, where one on the F2 field saved the text and one on the F6 field
+// opened a second window once Esc had cancelled the quit.
+TEST_F(BraskOnPty, ClicksOnABoxThatTakesOnlyKeysAreNotKeptForLater) {
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(quit());
+    ASSERT_TRUE(writeFileBytes(dir_ / "q.txt", "old\n"));
+    ASSERT_TRUE(start({"q.txt"}));
+    ASSERT_TRUE(pty_->sendKeys("x<AltX>"));
+    ASSERT_TRUE(pty_->waitForRow(12, "Modified"));
+    pty_->click(12, 25); // "F2-Save"
+    pty_->click(30, 25); // "F6-Switch"
+    pty_->click(40, 12); // the question itself
+    ASSERT_TRUE(pty_->sendKeys("<Esc>"));
+    ASSERT_TRUE(pty_->waitUntil([&] { return !pty_->contains("VERIFY"); }, "the box closed"));
+    ASSERT_TRUE(pty_->sendKeys("y"));
+    ASSERT_TRUE(pty_->waitForRow(3, "xyold"));
+    EXPECT_EQ(readFileBytes(dir_ / "q.txt"), "old\n") << "not saved";
+    EXPECT_FALSE(pty_->contains("═══╡")) << "one window\n" << pty_->report();
+    pty_->click(12, 25); // the editor takes clicks: F2 saves
+    EXPECT_TRUE(pty_->waitUntil([&] { return readFileBytes(dir_ / "q.txt") == "xyold\n"; },
+                                "the save by a click"));
+    ASSERT_TRUE(quit());
+}
+
 #endif
 
 } // namespace
