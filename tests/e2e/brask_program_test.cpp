@@ -187,6 +187,37 @@ TEST_F(BraskOnPty, ABracketedPasteGoesIntoTheTextAsItIs) {
     ASSERT_TRUE(quit());
 }
 
+// A pasted line longer than the longest line is broken where it reaches it, with the message a
+// long line of a file gets, and none of it is lost (its end was once left out without a word);
+// pasted into a full line, it goes in before the rest of that line, which moves down.
+TEST_F(BraskOnPty, APastedLineTooLongIsBrokenAndKeptWhole) {
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(quit());
+    ASSERT_TRUE(start({"long.txt"}));
+    const std::string as(150, 'A'), bs(150, 'B'), cs(10, 'C');
+    pty_->sendBytes("\x1b[200~" + as + bs + cs + "\x1b[201~");
+    ASSERT_TRUE(pty_->waitForRow(2, "Line too long, carriage return inserted"));
+    ASSERT_TRUE(pty_->sendKeys("<Esc>"));
+    ASSERT_TRUE(pty_->waitForRow(2, "Line: 2 "));
+    EXPECT_TRUE(pty_->waitForRow(2, "Col: 57 "));
+    // Into the middle of the full first line.
+    std::string right;
+    for (int i = 0; i < 100; ++i)
+        right += "<Right>";
+    ASSERT_TRUE(pty_->sendKeys("<^PgUp>" + right));
+    ASSERT_TRUE(pty_->waitForRow(2, "Col: 101 "));
+    pty_->sendBytes("\x1b[200~" + std::string(10, 'D') + "\x1b[201~");
+    ASSERT_TRUE(pty_->waitForRow(2, "Line too long, carriage return inserted"));
+    ASSERT_TRUE(pty_->sendKeys("<Esc><F2>"));
+    const std::string saved = std::string(100, 'A') + std::string(10, 'D') + "\n" +
+                              std::string(50, 'A') + std::string(104, 'B') + "\n" +
+                              std::string(46, 'B') + cs;
+    EXPECT_TRUE(pty_->waitUntil([&] { return readFileBytes(dir_ / "long.txt") == saved; },
+                                "every pasted character saved"))
+        << readFileBytes(dir_ / "long.txt").value_or("");
+    ASSERT_TRUE(quit());
+}
+
 TEST_F(BraskOnPty, FirstStartOpensTheDocument) {
     ASSERT_TRUE(writeFileBytes(dir_ / "BRASK2.DOC", "Read me first\n"));
     ASSERT_TRUE(start({"other.txt"}));
