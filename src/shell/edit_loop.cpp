@@ -61,6 +61,10 @@ void loadPendingFile(AppContext& app, TextEditor& active) {
     app.state.loadPending = false;
     app.lastFileName = fullPath(app.lastFileName);
     switchWindowToFile(app, active, app.lastFileName);
+    // A file that could not be read was not put into the window: the last file stays the one
+    // the window shows (under the name it was found by), so that a second window opened next
+    // shows that text instead of failing on the same file.
+    if (!active.fileName.empty()) app.lastFileName = fullPath(active.fileName);
 }
 
 // A click outside the window: on the menu bar or the bottom line it opens the menu.

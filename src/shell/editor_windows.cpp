@@ -128,6 +128,9 @@ bool openSecondWindow(AppContext& app) {
         messageRoutine(app, failedEditorMessage(made.status));
         return false;
     }
+    // A file that cannot be read (too large, unreadable, its directory gone) has had its message
+    // shown while the window was made; the window is not opened, and window 1 goes on as it was.
+    if (isFatalError(made.editor->GetLastError())) return false;
     app.windows[1] = std::move(made.editor);
     app.state.activeWindow = 2;
     app.state.windowCount = 2;

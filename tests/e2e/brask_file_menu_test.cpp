@@ -93,6 +93,38 @@ TEST_F(FileMenuOnPty, ChangeDirWriteToNewAndDirectory) {
     ASSERT_TRUE(quit());
 }
 
+// A file that cannot be read never ends the program when a second window would show it: after a
+// Load of a file too large to edit the window keeps its text and F6 opens the second window on
+// that text; a file that has grown too large since it was loaded keeps the second window closed.
+TEST_F(FileMenuOnPty, AFileThatCannotBeReadKeepsTheProgramRunningAtF6) {
+    std::string tooLarge;
+    for (int i = 0; i < 40000; ++i)
+        tooLarge += "a\n";
+    ASSERT_TRUE(writeFileBytes(dir_ / "big.txt", tooLarge));
+    ASSERT_TRUE(start({"other.txt"}));
+    ASSERT_TRUE(pty_->sendKeys("x<F3>"));
+    ASSERT_TRUE(pty_->waitForText(" File Name : "));
+    ASSERT_TRUE(pty_->sendKeys("<^Y>big.txt<Enter>"));
+    ASSERT_TRUE(pty_->waitForText("Save")); // the question about the letter typed
+    ASSERT_TRUE(pty_->sendKeys("n"));
+    ASSERT_TRUE(pty_->waitForText("File too large to edit")) << pty_->report();
+    ASSERT_TRUE(pty_->sendKeys(" <F6>"));
+    ASSERT_TRUE(pty_->waitForRow(15, "other.txt")) << "the second window on the text kept";
+    EXPECT_EQ(pty_->rowText(16).rfind("│other.txt ", 0), 0u) << pty_->report();
+    ASSERT_TRUE(pty_->sendKeys("<F5>"));
+    ASSERT_TRUE(
+        pty_->waitUntil([&] { return pty_->rowText(15).find("Line:") == std::string::npos; },
+                        "the second window closed"));
+
+    ASSERT_TRUE(writeFileBytes(dir_ / "other.txt", tooLarge));
+    ASSERT_TRUE(pty_->sendKeys("<F6>"));
+    ASSERT_TRUE(pty_->waitForText("File too large to edit")) << pty_->report();
+    ASSERT_TRUE(pty_->sendKeys(" y"));
+    ASSERT_TRUE(status("Col: 3")) << "window 1 goes on: " << pty_->report();
+    EXPECT_FALSE(pty_->exited());
+    EXPECT_EQ(pty_->rowText(3).rfind(" xyother.txt ", 0), 0u) << pty_->report();
+}
+
 #endif
 
 } // namespace
