@@ -65,8 +65,9 @@ TEST_F(Quit, TwoModifiedWindowsAskTwiceAndEscAtTheSecondCancels) {
     EXPECT_EQ(file("w.txt"), "two") << "window 2's save stands; window 1 was discarded";
 }
 
-// Window 2 opens on a file whose directory went away while window 1 held unsaved typing.
-TEST_F(Quit, AfterAPendingErrorEscAtTheQuestionKeepsEditing) {
+// F6 on a file whose directory went away while window 1 held unsaved typing: the error is
+// shown, the second window is not opened and window 1 goes on with its text.
+TEST_F(Quit, AFileThatCannotBeReadAtF6KeepsEditing) {
     block.firstStartState = kFirstStartDone;
     std::filesystem::create_directory(dir.path() / "sub");
     then([&] {
@@ -79,22 +80,14 @@ TEST_F(Quit, AfterAPendingErrorEscAtTheQuestionKeepsEditing) {
         type({kEnter});
     });
     then([&] {
-        ASSERT_TRUE(verifyShown()) << "the error asks to quit, with window 1's text unsaved";
-        type({kEsc});
-    });
-    then([&] {
-        EXPECT_FALSE(verifyShown()) << "Esc goes back to editing";
-        EXPECT_EQ(app->state.windowCount, 2);
+        EXPECT_FALSE(verifyShown()) << "nothing asks to quit";
+        EXPECT_EQ(app->state.windowCount, 1);
         typeText("more");
     });
     then([&] {
-        EXPECT_NE(row(16).find("more"), std::string::npos) << row(16);
+        EXPECT_NE(row(3).find("keepmore"), std::string::npos) << row(3);
         EXPECT_TRUE(app->window(1).options & efModified);
         type({kAltX});
-    });
-    then([&] {
-        ASSERT_TRUE(verifyShown()) << "window 2's typing";
-        type({ch('n')});
     });
     then([&] {
         ASSERT_TRUE(verifyShown()) << "window 1's typing";
