@@ -66,13 +66,13 @@ public:
     void enable() { enabled_ = true; }
     void disable() { enabled_ = false; }
     bool enabled() const { return enabled_; }
-    bool playing() const { return playing_ != nullptr; }
+    bool playing() const override { return playing_ != nullptr; }
     // A number for the playback going on, new for each one; 0 while none plays.
     std::uint32_t playback() const { return playing_ ? playbacks_ : 0; }
 
     // Plays the hotkey's macro from its first key, when it has one.
     void startMacro(KeyWord hotkey);
-    void stopPlaying();
+    void stopPlaying() override;
 
     // Puts the hook in front of the screen's keyboard ring (true when it is there, also when it
     // was already), and takes it away again. Taking it away stops a playback and disables

@@ -29,6 +29,10 @@ class KeyboardHook {
 public:
     virtual ~KeyboardHook() = default;
     virtual std::optional<KeyWord> serveKey(bool take, KeySource& below) = 0;
+    // True while the hook answers reads from keys of its own (a macro being played), so that
+    // the terminal is not waited for; stopPlaying ends that at once.
+    virtual bool playing() const { return false; }
+    virtual void stopPlaying() {}
 };
 
 // The ring of 16 words with head and tail positions: the tail moves on by one for each stored

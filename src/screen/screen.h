@@ -9,6 +9,12 @@
 // without waiting: Esc, which every menu, prompt, dialog and question takes as "cancel", and
 // cancelling never discards text. Keys a keyboard hook still supplies (a macro being played) are
 // delivered first. Loops that do not end on Esc test hungUp().
+//
+// A macro being played answers every key read without the terminal being waited for. So that a
+// macro that never ends (one that runs itself) cannot take the program away from its user, the
+// terminal is looked at every kPlayingLookInterval while one plays: the screen is shown, a
+// hang-up is taken (and ends the playing), Esc typed then stops the playing and is not a key,
+// and other keys wait in the ring as keys typed ahead.
 #pragma once
 
 #include "screen/attributes.h"
@@ -100,7 +106,9 @@ public:
     static constexpr int kColumns = kScreenColumns;
     static constexpr int kNormalRows = 25;
     static constexpr std::chrono::milliseconds kTickInterval{55};
-    static constexpr KeyWord kHangupKey = 0x011B; // Esc
+    static constexpr KeyWord kHangupKey = 0x011B;      // Esc
+    static constexpr KeyWord kStopPlayingKey = 0x011B; // Esc
+    static constexpr std::chrono::milliseconds kPlayingLookInterval{200};
 
     explicit Screen(Terminal& terminal, TimeSource& time = systemTime());
     ~Screen();
@@ -253,6 +261,7 @@ public:
 
 private:
     std::optional<KeyWord> serveKey(bool take);
+    void lookWhilePlaying();
     void takeEvent(const InputEvent& event);
     bool beyondScreenHold(const MouseEvent& event);
     void applySize(ScreenSize size);
@@ -297,6 +306,7 @@ private:
     bool tickWanted_ = true;
     std::uint32_t ticks_ = 0;
     bool hungUp_ = false;
+    std::chrono::milliseconds lastLook_{0}; // the end of the last wait or look at the terminal
     std::function<void()> hangupHandler_;
     bool mousePresent_ = true;
     MouseState mouse_;

@@ -49,8 +49,30 @@ std::optional<KeyWord> Screen::serveKey(bool take) {
         ring_.push(pasted_.front().key);
         pasted_.pop_front();
     }
+    if (hook_ && hook_->playing()) lookWhilePlaying();
     if (hook_) return hook_->serveKey(take, ring_);
     return take ? ring_.takeKey() : ring_.peekKey();
+}
+
+// Shows the screen and takes what the terminal has sent, without waiting, once the playing has
+// gone on for a while since the last wait.
+void Screen::lookWhilePlaying() {
+    constexpr int kEventsPerLook = 64;
+    const std::chrono::milliseconds now = time_.now();
+    if (hungUp_ || now - lastLook_ < kPlayingLookInterval) return;
+    lastLook_ = now;
+    present();
+    for (int i = 0; i < kEventsPerLook && !hungUp_; ++i) {
+        std::optional<InputEvent> event = terminal_.waitInput(std::chrono::milliseconds{0});
+        if (!event) break;
+        const auto* key = std::get_if<KeyEvent>(&*event);
+        if (key && key->key == kStopPlayingKey) {
+            hook_->stopPlaying();
+            continue;
+        }
+        takeEvent(*event);
+    }
+    if (hungUp_) hook_->stopPlaying();
 }
 
 KeyboardHook* Screen::setKeyboardHook(KeyboardHook* hook) {
@@ -169,6 +191,7 @@ void Screen::waitForInput() {
     }
     runDueTicks();
     present(); // a resize or a tick may have changed what is shown
+    lastLook_ = time_.now();
     // The program has yet to answer the event; the tick after its answer shows the result.
     if (event) tickWanted_ = true;
 }

@@ -72,6 +72,46 @@ TEST_F(MacrosOnPty, AToolRunKeepsAnUnsavedMacro) {
     ASSERT_TRUE(pty_->waitForExit());
 }
 
+// A macro that runs itself (its last keys choose Run and its own letter) plays for ever: Esc
+// typed meanwhile stops it and the editor takes keys again; a hang-up meanwhile ends the program.
+class SelfPlayingMacroOnPty : public BraskProgramTest {
+protected:
+    void defineAndPlay() {
+        ASSERT_TRUE(start({"m.txt"}));
+        ASSERT_TRUE(pty_->sendKeys("<AltM>ea"));
+        ASSERT_TRUE(pty_->waitForText("Macro Name: <ALT> - 1"));
+        ASSERT_TRUE(pty_->sendKeys("<Enter>"));
+        ASSERT_TRUE(pty_->waitForText(" Macro: <Alt1> "));
+        ASSERT_TRUE(pty_->sendKeys("x<AltM>ra"));
+        ASSERT_TRUE(pty_->waitForText("x<AltM>ra"));
+        ASSERT_TRUE(pty_->sendKeys("<Enter>"));
+        ASSERT_TRUE(pty_->waitUntil([&] { return !pty_->contains(" Macro: <Alt1> "); },
+                                    "the key editor closed"));
+        ASSERT_TRUE(pty_->sendKeys("<Esc><Esc><Alt1>"));
+        ASSERT_TRUE(pty_->waitUntil([&] { return pty_->rowText(3).substr(1, 3) == "xxx"; },
+                                    "the macro playing"));
+    }
+};
+
+TEST_F(SelfPlayingMacroOnPty, EscStopsIt) {
+    defineAndPlay();
+    ASSERT_TRUE(pty_->sendKeys("<Esc>"));
+    // Stopped wherever it was (the editor, the menu or the list): Esc leaves the menu, and the
+    // editor takes keys again.
+    ASSERT_TRUE(pty_->sendKeys("<Esc><Esc><Esc><Home>"));
+    ASSERT_TRUE(pty_->waitForRow(2, "Col: 1 "));
+    ASSERT_TRUE(pty_->sendKeys("<AltX>"));
+    ASSERT_TRUE(pty_->waitForText("(Y/N)"));
+    ASSERT_TRUE(pty_->sendKeys("n"));
+    ASSERT_TRUE(pty_->waitForExit());
+}
+
+TEST_F(SelfPlayingMacroOnPty, AHangUpEndsTheProgram) {
+    defineAndPlay();
+    pty_->hangUp();
+    EXPECT_TRUE(pty_->waitForExit());
+}
+
 #endif
 
 } // namespace

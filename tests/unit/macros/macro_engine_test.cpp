@@ -136,5 +136,33 @@ TEST_F(Playback, AWaitingReaderGetsTheKeysThenTheTerminal) {
     EXPECT_EQ(screen.readKeyWord(), 't');
 }
 
+// A macro that goes on for a while lets the terminal be looked at: keys typed meanwhile wait in
+// the ring, Esc stops the playing and is no key, a hang-up stops it too.
+TEST_F(Playback, AMacroPlayingForAWhileHearsTheTerminal) {
+    engine.table().defineMacro(kAlt1, keysOf("abcdef"), "");
+    struct Case {
+        InputEvent typed;
+        std::vector<KeyWord> read; // from the first key on
+    };
+    const Case cases[] = {
+        {KeyEvent{'t'}, {'a', 'b', 'c', 'd', 'e', 'f', 't'}},
+        {KeyEvent{0x011B}, {'a', 'b'}},
+        {HangupEvent{}, {'a', 'b'}},
+    };
+    terminal.setIdleHandler([](HeadlessTerminal& t) { t.passTime(); }); // nothing typed yet
+    for (const Case& c : cases) {
+        screen.pushKey(kAlt1);
+        std::vector<KeyWord> got{screen.readKeyWord()};
+        terminal.push(c.typed);
+        got.push_back(screen.readKeyWord()); // soon after: the terminal is not looked at
+        time.advance(Screen::kPlayingLookInterval);
+        while (screen.keyWaiting())
+            got.push_back(screen.readKeyWord());
+        EXPECT_EQ(got, c.read);
+        EXPECT_FALSE(engine.playing());
+    }
+    EXPECT_TRUE(screen.hungUp());
+}
+
 } // namespace
 } // namespace brask
