@@ -1,13 +1,16 @@
 // The help file reader on small hand-built files (names, the literal escape, missing topics) and
 // on damaged ones (signature, cut short, offsets past the end, a buffer too small), and the help
 // compiler's output read back through the reader.
+#include "help/help_builtin.h"
 #include "help/help_file.h"
+#include "help/help_layout.h"
 
 #include "help_fixture.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace brask {
@@ -259,6 +262,30 @@ TEST(HelpCompiler, SourceErrorsNameTheLine) {
         std::vector<std::string> errors = helpErrors(c.source);
         ASSERT_FALSE(errors.empty()) << c.message;
         EXPECT_NE(errors.front().find(c.message), std::string::npos) << errors.front();
+    }
+}
+
+// The help that ships: the editor's page is there, the Topic Index lists every topic, and every
+// cross-reference leads to the index or to a topic with text.
+TEST(ShippedHelp, TheIndexListsEveryTopicAndEveryReferenceLeadsToOne) {
+    HelpFile file;
+    ASSERT_EQ(file.openBytes(builtInHelpFile()), 0);
+    HelpTables tables;
+    ASSERT_EQ(file.readTables(tables), 0);
+    std::vector<std::uint8_t> t;
+    ASSERT_EQ(file.readTopic(555, t), 0);
+    for (std::uint16_t topic = 1; topic <= file.header().topicCount; ++topic) {
+        if (file.readTopic(topic, t) != 0) continue;
+        std::string name;
+        EXPECT_EQ(file.topicName(topic, name), 0);
+        EXPECT_TRUE(std::find(tables.index.begin(), tables.index.end(), topic) !=
+                    tables.index.end())
+            << "not in the index: " << topic << " " << name;
+        for (const HelpReference& ref : layoutHelpTopic(t, 14).references) {
+            std::vector<std::uint8_t> target;
+            EXPECT_TRUE(ref.target == 0 || file.readTopic(ref.target, target) == 0)
+                << name << " leads to " << ref.target;
+        }
     }
 }
 
