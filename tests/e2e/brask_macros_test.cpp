@@ -1,8 +1,11 @@
 // Keystroke macros in the real program on a pseudo-terminal: macro A typed in the key editor with
 // an Enter and an arrow inside it, saved to BRASK.MAC, and played by Alt-1 after a restart.
 #include "brask_e2e_support.h"
+#include "screen/screen.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace brask {
 namespace {
@@ -96,9 +99,21 @@ protected:
 TEST_F(SelfPlayingMacroOnPty, EscStopsIt) {
     defineAndPlay();
     ASSERT_TRUE(pty_->sendKeys("<Esc>"));
+    // The terminal is read only now and then while the macro plays: what is typed then arrives
+    // as one piece (Esc Esc [H would be Alt-Home). Once it has stopped, keys are read as typed.
+    for (auto until = std::chrono::steady_clock::now() + Screen::kPlayingLookInterval * 3;
+         std::chrono::steady_clock::now() < until;)
+        pty_->pump(std::chrono::milliseconds(10));
     // Stopped wherever it was (the editor, the menu or the list): Esc leaves the menu, and the
     // editor takes keys again.
-    ASSERT_TRUE(pty_->sendKeys("<Esc><Esc><Esc><Home>"));
+    ASSERT_TRUE(pty_->sendKeys("<Esc><Esc><Esc>"));
+    ASSERT_TRUE(pty_->waitUntil(
+        [&] {
+            return pty_->rowText(1).find("\u25BA") == std::string::npos &&
+                   !pty_->contains(") <ALT> - ");
+        },
+        "the menu closed"));
+    ASSERT_TRUE(pty_->sendKeys("<Home>"));
     ASSERT_TRUE(pty_->waitForRow(2, "Col: 1 "));
     ASSERT_TRUE(pty_->sendKeys("<AltX>"));
     ASSERT_TRUE(pty_->waitForText("(Y/N)"));
