@@ -4,6 +4,8 @@
 // editor_process.cpp.
 #include "editor/text_editor.h"
 
+#include "platform/path.h"
+
 #include <algorithm>
 
 namespace brask {
@@ -225,6 +227,9 @@ bool TextEditor::PromptFileName(std::uint16_t id, std::string_view prompt, std::
     std::size_t dot = name.rfind('.');
     bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
     if (!defaultExtension.empty() && !hasExtension && !name.empty()) name += "." + defaultExtension;
+    // The name is kept with its whole path: a name taken relative to the current directory
+    // would be another file once the directory is changed, and a save would land there.
+    if (!name.empty()) name = fullPath(name);
     return !name.empty(); // an empty answer names no file
 }
 

@@ -140,6 +140,37 @@ TEST_F(FilesOnPty, ALongNameIsOfferedWhole) {
     EXPECT_EQ(filesLeft(), (std::vector<std::string>{backup, deep}));
 }
 
+// A name typed without a directory at Ctrl-K N (save as) or Ctrl-K D (edit another file) names
+// the file in the directory current at the answer: after Change Dir, F2 still saves there.
+TEST_F(FilesOnPty, ANameTypedWithoutADirectoryStaysInItsDirectoryAfterChangeDir) {
+    struct Case {
+        const char* keys;
+        const char* prompt;
+        const char* saved; // g.txt at the end
+    };
+    const Case cases[] = {{"<^K>n", "File to write to:", "xtext\n"}, {"<^K>d", "New file:", "x"}};
+    std::filesystem::create_directory(dir_ / "sub");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ASSERT_TRUE(writeFileBytes(dir_ / "f.txt", "text\n"));
+        std::filesystem::remove(dir_ / "g.txt");
+        ASSERT_TRUE(start({"f.txt"}));
+        ASSERT_TRUE(pty_->sendKeys(c.keys));
+        ASSERT_TRUE(pty_->waitForText(c.prompt));
+        ASSERT_TRUE(pty_->sendKeys("<^Y>g.txt<Enter>"));
+        ASSERT_TRUE(pty_->waitForRow(2, "g.txt"));
+        ASSERT_TRUE(pty_->sendKeys("<AltF>c"));
+        ASSERT_TRUE(pty_->waitForText("New Directory:"));
+        ASSERT_TRUE(pty_->sendKeys("<^Y>sub<Enter><Esc>x"));
+        ASSERT_TRUE(modified(true));
+        ASSERT_TRUE(pty_->sendKeys("<F2>"));
+        ASSERT_TRUE(modified(false));
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "sub" / "g.txt"));
+        EXPECT_EQ(readFileBytes(dir_ / "g.txt"), std::string(c.saved));
+        ASSERT_TRUE(quit());
+    }
+}
+
 #endif
 
 } // namespace

@@ -4,6 +4,7 @@
 // commands of the key table, and the file-name prompt that takes no empty answer.
 #include "commands_fixture.h"
 #include "editor/editor_files.h"
+#include "platform/path.h"
 #include "support/scratch_dir.h"
 
 #include <csignal>
@@ -394,7 +395,7 @@ TEST(FileNamePrompt, EmptyFileNameIsNoAnswer) {
     EXPECT_FALSE(s.ed.PromptFileName(39009, "File to write to: ", name, true, false));
     typed = "prog";
     EXPECT_TRUE(s.ed.PromptFileName(39009, "File to write to: ", name, true, false));
-    EXPECT_EQ(name, "prog.ASM");
+    EXPECT_EQ(name, fullPath("prog.ASM")) << "the name with its whole path";
 }
 
 } // namespace
