@@ -254,16 +254,18 @@ void TtyTerminal::setMouse(bool on) {
 void TtyTerminal::present(const CellBuffer& screen, CursorState cursor) {
     if (restored_) return;
     renderer_->draw(screen, cursor);
+    userScreenShown_ = false;
     lastFrame_ = screen;
     lastCursor_ = cursor;
     presented_ = true;
 }
 
 // The terminal's screen is no longer what was drawn (a new size, or someone else had it): the
-// last frame is drawn whole again at once, before the program draws anything new.
+// last frame is drawn whole again at once, before the program draws anything new. While the
+// user's own screen is shown it stays shown; the next frame the program presents is whole.
 void TtyTerminal::redrawLastFrame() {
     renderer_->invalidate();
-    if (presented_ && !restored_) renderer_->draw(lastFrame_, lastCursor_);
+    if (presented_ && !restored_ && !userScreenShown_) renderer_->draw(lastFrame_, lastCursor_);
 }
 
 // The terminal's size as it is now: drawn at once in the last frame, then told to the program.
@@ -279,7 +281,9 @@ void TtyTerminal::bell() {
 }
 
 void TtyTerminal::showUserScreen() {
-    if (!restored_) renderer_->showNormalScreen();
+    if (restored_) return;
+    renderer_->showNormalScreen();
+    userScreenShown_ = true;
 }
 
 int TtyTerminal::pollTimeout(DecoderClock::time_point deadline) const {

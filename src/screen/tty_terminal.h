@@ -102,6 +102,8 @@ private:
     CellBuffer lastFrame_;
     CursorState lastCursor_;
     bool presented_ = false;
+    // The terminal's own screen is shown (Swap Screen) until the next frame is presented.
+    bool userScreenShown_ = false;
 };
 
 } // namespace brask

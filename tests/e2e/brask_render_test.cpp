@@ -144,6 +144,33 @@ TEST_F(RenderOnPty, AStopFromOutsideGivesTheTerminalBack) {
     EXPECT_TRUE(pty_->waitForExit());
 }
 
+// Swap Screen before any tool has run shows the terminal's own screen until a key comes: a size
+// change or a stop and continue meanwhile leaves it shown (the editor's frame came back over it,
+// and the next key, taken as the end of Swap Screen, was not typed), and the key ends it.
+TEST_F(RenderOnPty, SwapScreenStaysOnTheUsersScreenThroughASizeChangeAndAStop) {
+    ASSERT_NO_FATAL_FAILURE(writeSample());
+    ASSERT_TRUE(start({"PROG.ASM"}));
+    CellBuffer before = settled();
+    ASSERT_TRUE(pty_->sendKeys("<AltF5>"));
+    ASSERT_TRUE(pty_->waitUntil([&] { return !pty_->altScreen(); }, "the user's screen"));
+    pty_->resize({90, 30});
+    settled();
+    EXPECT_FALSE(pty_->altScreen()) << "after a size change";
+    int pid = programPid(program());
+    ASSERT_GT(pid, 0);
+    ::kill(pid, SIGTSTP);
+    settled();
+    ::kill(pid, SIGCONT);
+    settled();
+    EXPECT_FALSE(pty_->altScreen()) << "after a stop and continue";
+    pty_->resize({80, 25});
+    ASSERT_TRUE(pty_->sendKeys("x")); // ends Swap Screen, is not typed
+    ASSERT_TRUE(pty_->waitUntil([&] { return pty_->altScreen(); }, "the editor's screen"));
+    EXPECT_EQ(firstDifference(settled(), before), "") << pty_->report();
+    ASSERT_TRUE(pty_->sendKeys("<AltX>"));
+    EXPECT_TRUE(pty_->waitForExit());
+}
+
 #endif
 
 } // namespace
