@@ -38,9 +38,10 @@ bool asksForFileName(std::string_view prompt) {
            prompt.find("File to write to") != std::string_view::npos;
 }
 
-// A file name typed without an extension gets "." and the default extension, unless a file of
-// exactly that name exists (Makefile, /dev/tty): the user means that file. A name ending in a
-// lone "." asks for no extension and loses the dot.
+// A file name typed without an extension gets "." and the default extension when one is set
+// ("notes." would name another file than "notes"), unless a file of exactly that name exists
+// (Makefile, /dev/tty): the user means that file. A name ending in a lone "." asks for no
+// extension and loses the dot.
 void addDefaultExtension(const AppContext& app, std::string& text) {
     if (text.empty() || fileExists(text)) return;
     if (text.size() > 1 && text.back() == '.' && text[text.size() - 2] != '.' &&
@@ -48,7 +49,8 @@ void addDefaultExtension(const AppContext& app, std::string& text) {
         text.pop_back();
         return;
     }
-    if (!hasExtension(text)) text += "." + std::string(app.config.defaultExt.view());
+    if (!hasExtension(text) && !app.config.defaultExt.empty())
+        text += "." + std::string(app.config.defaultExt.view());
 }
 
 KeyWord upperKey(KeyWord key) {

@@ -39,6 +39,15 @@ TEST_F(Prompts, LinePromptAddsTheDefaultExtensionToFileNames) {
         EXPECT_TRUE(linePrompt(app, c.prompt, 79, false, true, text)) << c.prompt << c.typed;
         EXPECT_EQ(text, c.expected) << c.prompt << c.typed;
     }
+    // Without a default extension a name stays as typed: "notes." would be another file here.
+    app.config.defaultExt.set("");
+    for (const char* prompt : {"File to read: ", "File to write to: "}) {
+        std::string text;
+        typeText("notes");
+        type({kEnter});
+        EXPECT_TRUE(linePrompt(app, prompt, 79, false, true, text)) << prompt;
+        EXPECT_EQ(text, "notes") << prompt;
+    }
 }
 
 TEST_F(Prompts, LinePromptEscKeepsTheTextAndClearsTheRow) {
