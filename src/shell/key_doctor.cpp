@@ -282,7 +282,8 @@ int KeyDoctor::run() {
             takeKey(*key);
             any = true;
         }
-        while (screen_.clickPending()) {
+        // Completed clicks only: a button still held has no click yet.
+        while (screen_.mouse().clickReady()) {
             takeKey(screen_.mouse().takeClick().key);
             any = true;
         }

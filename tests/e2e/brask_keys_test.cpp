@@ -62,6 +62,29 @@ TEST_F(KeyDoctorOnPty, NamesTheKeysTmuxSends) {
     EXPECT_EQ(pty_->exitCode(), 0);
 }
 
+// A click as a hand makes it: the press and the release come in reads of their own. While the
+// button is held there is no click yet (the doctor took one from the empty list and crashed); at
+// the release the click is shown.
+TEST_F(KeyDoctorOnPty, AClickPressedAndReleasedApartIsShownOnce) {
+    PtyOptions options;
+    options.argv = {program().string(), "--keys"};
+    options.workDir = dir_.path();
+    pty_ = std::make_unique<PtySession>();
+    ASSERT_TRUE(pty_->start(options));
+    ASSERT_TRUE(pty_->waitForText("Esc three times in a row quits"));
+    ASSERT_NE(pty_->mouseMode(), 0);
+    pty_->mousePress(10, 5);
+    pty_->pump(std::chrono::milliseconds(200));
+    EXPECT_FALSE(pty_->exited()) << pty_->report();
+    pty_->mouseRelease(10, 5);
+    ASSERT_TRUE(pty_->waitUntil([&] { return pty_->rowText(12).find("EF00") != std::string::npos; },
+                                "the click"));
+    EXPECT_NE(pty_->rowText(12).find("mouse click"), std::string::npos) << pty_->rowText(12);
+    ASSERT_TRUE(pty_->sendKeys("<Esc><Esc><Esc>"));
+    ASSERT_TRUE(pty_->waitForExit());
+    EXPECT_EQ(pty_->exitCode(), 0);
+}
+
 #endif
 
 } // namespace
