@@ -280,13 +280,14 @@ KeyEditResult KeyEditor::run() {
         placeCursor();
         KeyWord key = 0;
         Command command = processor_.GetCommand(key);
-        if (screen_.hungUp()) command = CmdQuit; // the terminal is gone: cancel
         if (charCode(key) == charCode(kLiteralSwitchKey) && !isMousePseudoKey(key)) {
             literal_ = !literal_;
             drawIndicators();
             continue;
         }
         if (literal_ && !isMousePseudoKey(key)) command = CmdInsertChar;
+        // The terminal is gone: cancel, also in literal mode, where every read now gives Esc.
+        if (screen_.hungUp()) command = CmdQuit;
         going = handle(command, key);
     }
     screen_.setTextAttr(savedAttr);

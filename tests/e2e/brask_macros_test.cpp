@@ -75,6 +75,21 @@ TEST_F(MacrosOnPty, AToolRunKeepsAnUnsavedMacro) {
     ASSERT_TRUE(pty_->waitForExit());
 }
 
+// A hang-up while the key editor enters every key literally: the editor is left as if cancelled,
+// the program winds down and the unsaved text is kept beside its file.
+TEST_F(MacrosOnPty, AHangUpInTheKeyEditorsLiteralModeKeepsTheText) {
+    ASSERT_TRUE(start()); // the first start edits NONAME
+    ASSERT_TRUE(pty_->sendKeys("new<AltM>ea"));
+    ASSERT_TRUE(pty_->waitForText("Macro Name: <ALT> - 1"));
+    ASSERT_TRUE(pty_->sendKeys("<Enter>"));
+    ASSERT_TRUE(pty_->waitForText(" Macro: <Alt1> "));
+    ASSERT_TRUE(pty_->sendKeys("<^\\>"));
+    ASSERT_TRUE(pty_->waitForText(" Literal "));
+    pty_->hangUp();
+    ASSERT_TRUE(pty_->waitForExit());
+    EXPECT_EQ(readFileBytes(dir_ / "NONAME.save").value_or("").substr(0, 3), "new");
+}
+
 // A macro that runs itself (its last keys choose Run and its own letter) plays for ever: Esc
 // typed meanwhile stops it and the editor takes keys again; a hang-up meanwhile ends the program.
 class SelfPlayingMacroOnPty : public BraskProgramTest {
