@@ -86,10 +86,12 @@ std::string pickFile(AppContext& app, std::string_view mask) {
     setup.entries = elementPair(app, kPopupTextElement);
     setup.mouse = storedOn(app.block.mouseEnabled);
     // The picker's messages beep; "No matching files" is also said, so that an empty result
-    // is not taken for a fault of the keys.
+    // is not taken for a fault of the keys, and "Too many files", so that a listing that leaves
+    // names out is not taken for the whole directory.
     setup.report = [&app](ErrorCode code, std::string_view message) {
         app.screen.bell();
-        if (code == kErrNoMatchingFiles || code == kErrCannotReadDirectory)
+        if (code == kErrNoMatchingFiles || code == kErrCannotReadDirectory ||
+            code == kErrTooManyFiles)
             messageRoutine(app, message);
     };
     return pickFile(app.screen, setup, mask);

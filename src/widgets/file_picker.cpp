@@ -60,7 +60,8 @@ public:
 
 private:
     static std::uint16_t count(const FileListing& listing) {
-        return static_cast<std::uint16_t>(std::min<std::size_t>(listing.entries.size(), 0xFFFF));
+        return static_cast<std::uint16_t>(
+            std::min<std::size_t>(listing.entries.size(), kMaxPickerEntries));
     }
     PickItem text(std::uint16_t item, ItemPurpose purpose) const {
         const ListedEntry& e = listing_.entries[item - 1];
@@ -81,6 +82,12 @@ void report(Screen& screen, const FilePickerSetup& setup, ErrorCode code, std::s
         screen.bell();
 }
 
+// The entries beyond what the list can show are not offered: the user is told so.
+void reportCut(Screen& screen, const FilePickerSetup& setup, const FileListing& listing) {
+    if (listing.entries.size() > kMaxPickerEntries)
+        report(screen, setup, kErrTooManyFiles, "Too many files");
+}
+
 // Where Enter on a directory leads: the listed directory with that name, the name part kept.
 ListingMask enter(const ListingMask& from, const ListedEntry& dir) {
     ListingMask next = normaliseMask(from.listDir + dir.name + "/");
@@ -93,6 +100,7 @@ ListingMask enter(const ListingMask& from, const ListedEntry& dir) {
 std::string pickFile(Screen& screen, const FilePickerSetup& setup, std::string_view mask) {
     FileListing listing = listFiles(mask);
     if (listing.entries.empty()) report(screen, setup, kErrNoMatchingFiles, "No matching files");
+    reportCut(screen, setup, listing);
     // The bar starts on the first file, or on the first entry when there is none.
     std::size_t start = listing.firstFile;
     for (;;) {
@@ -113,6 +121,7 @@ std::string pickFile(Screen& screen, const FilePickerSetup& setup, std::string_v
             continue;
         }
         listing = std::move(next);
+        reportCut(screen, setup, listing);
         start = listing.firstFile;
     }
 }

@@ -1,12 +1,15 @@
 // The file picker: the listing of a mask shown in a pick list (two snaking columns of 13-
 // character cells in a double-framed window headed by the mask), in which the user walks into
-// subdirectories and up through ".." and picks a file. pickFile is its one way in.
+// subdirectories and up through ".." and picks a file. pickFile is its one way in. A listing
+// shows at most kMaxPickerEntries entries, the first in sorted order; a directory with more is
+// reported as "Too many files".
 #pragma once
 
 #include "screen/attributes.h"
 #include "screen/screen.h"
 #include "ui/command_codes.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,8 +17,11 @@
 namespace brask {
 
 // Messages of the picker, reported through its error procedure.
+constexpr ErrorCode kErrTooManyFiles = 20004;        // "Too many files"
 constexpr ErrorCode kErrNoMatchingFiles = 20018;     // "No matching files"
 constexpr ErrorCode kErrCannotReadDirectory = 20019; // "Cannot read directory"
+
+constexpr std::size_t kMaxPickerEntries = 0xFFFF; // the items a pick list can number
 
 struct FilePickerSetup {
     const ColourSet* widgetColours = nullptr;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -158,6 +159,23 @@ TEST_F(FilePickerTest, NothingToListGivesBothMessagesAndAnEmptyResult) {
     setup.report = nullptr; // without a report routine the picker only beeps
     EXPECT_EQ(pick(root() + "missing/*.asm"), "");
     EXPECT_EQ(terminal.bells(), 2);
+}
+
+// More entries than a list can number: the first ones in sorted order are offered and the user
+// is told that names were left out, at the first listing and after walking into the directory.
+TEST_F(FilePickerTest, ADirectoryWithMoreEntriesThanTheListCanShowSaysSo) {
+    fs::create_directory(dir / "many");
+    for (std::size_t i = 0; i < kMaxPickerEntries; ++i) // with "../" one more than fits
+        std::ofstream(dir / "many" / ("f" + std::to_string(100000 + i)));
+    then([&] { type("<End><Enter>"); });
+    EXPECT_EQ(pick(root() + "many"),
+              root() + "many/f" + std::to_string(100000 + kMaxPickerEntries - 2));
+    EXPECT_EQ(reports, (std::vector<std::string>{"20004 Too many files"}));
+    reports.clear();
+    next = 0;
+    steps = {[&] { type("<Home><Down><Enter>"); }, [&] { type("<Esc>"); }};
+    EXPECT_EQ(pick(root() + "*"), "");
+    EXPECT_EQ(reports, (std::vector<std::string>{"20004 Too many files"}));
 }
 
 } // namespace
