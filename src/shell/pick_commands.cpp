@@ -111,8 +111,12 @@ void lastFileCommand(AppContext& app) {
     const int line = app.pickList.line(2);
     if (!window.fileName.empty())
         rememberLine(app.pickList, fullPath(window.fileName), window.currentLine);
+    const std::string before = window.fileName;
     long size = 0;
     window.ReadFile(name, size, kErrDosBase);
+    // A file that cannot be read leaves the window's text and name as they were (its message
+    // has been shown): the cursor, the list and the last file stay with that text.
+    if (window.fileName == before && fullPath(name) != fullPath(before)) return;
     if (window.GetLastError() == 0) {
         window.LoadLine(window.currentLine, true);
         window.GotoPosition(line, 1);

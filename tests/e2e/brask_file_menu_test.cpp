@@ -1,6 +1,7 @@
 // The File menu's commands in the editor program on a pseudo-terminal: Load with a mask and the
 // file picker, Pick (Alt-F3), Last File (Alt-F6) back to the first file at its line, the list
-// kept over a restart, Change Dir with its ERROR box, Write To, New and Directory.
+// kept over a restart, Change Dir with its ERROR box, Write To, New and Directory, and a file
+// that cannot be read at Load or Last File leaving the window with its text.
 #include "brask_e2e_support.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,30 @@ TEST_F(FileMenuOnPty, AFileThatCannotBeReadKeepsTheProgramRunningAtF6) {
     ASSERT_TRUE(status("Col: 3")) << "window 1 goes on: " << pty_->report();
     EXPECT_FALSE(pty_->exited());
     EXPECT_EQ(pty_->rowText(3).rfind(" xyother.txt ", 0), 0u) << pty_->report();
+}
+
+// Last File on a file that cannot be read any more: the window keeps its text with the cursor
+// where it was, and the second window then opens on that text.
+TEST_F(FileMenuOnPty, LastFileThatCannotBeReadKeepsTheTextAndItsCursor) {
+    ASSERT_TRUE(start({"first.asm"}));
+    ASSERT_TRUE(pty_->sendKeys("<Down><F3>"));
+    ASSERT_TRUE(pty_->waitForText(" File Name : "));
+    ASSERT_TRUE(pty_->sendKeys("<^Y>PROG.ASM<Enter>"));
+    ASSERT_TRUE(status("PROG.ASM"));
+    ASSERT_TRUE(pty_->sendKeys("<Down><Down>"));
+    ASSERT_TRUE(status("Line: 3"));
+    std::string tooLarge;
+    for (int i = 0; i < 40000; ++i)
+        tooLarge += "a\n";
+    ASSERT_TRUE(writeFileBytes(dir_ / "first.asm", tooLarge));
+    ASSERT_TRUE(pty_->sendKeys("<AltF6>"));
+    ASSERT_TRUE(pty_->waitForText("File too large to edit")) << pty_->report();
+    ASSERT_TRUE(pty_->sendKeys(" "));
+    ASSERT_TRUE(status("Line: 3")) << pty_->report();
+    EXPECT_TRUE(status("PROG.ASM"));
+    ASSERT_TRUE(pty_->sendKeys("<F6>"));
+    ASSERT_TRUE(pty_->waitForRow(15, "PROG.ASM")) << "the second window on the text kept";
+    ASSERT_TRUE(quit());
 }
 
 #endif
