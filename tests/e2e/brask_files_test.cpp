@@ -161,7 +161,15 @@ TEST_F(FilesOnPty, ANameTypedWithoutADirectoryStaysInItsDirectoryAfterChangeDir)
         ASSERT_TRUE(pty_->waitForRow(2, "g.txt"));
         ASSERT_TRUE(pty_->sendKeys("<AltF>c"));
         ASSERT_TRUE(pty_->waitForText("New Directory:"));
-        ASSERT_TRUE(pty_->sendKeys("<^Y>sub<Enter><Esc>x"));
+        ASSERT_TRUE(pty_->sendKeys("<^Y>sub<Enter><Esc>"));
+        // Esc and x read together would be Alt-X: the menu is seen closed before x is typed.
+        ASSERT_TRUE(pty_->waitUntil(
+            [&] {
+                return pty_->rowText(1).find("\u25BA") == std::string::npos &&
+                       pty_->rowText(2).find("Line:") != std::string::npos;
+            },
+            "the menu closed"));
+        ASSERT_TRUE(pty_->sendKeys("x"));
         ASSERT_TRUE(modified(true));
         ASSERT_TRUE(pty_->sendKeys("<F2>"));
         ASSERT_TRUE(modified(false));
