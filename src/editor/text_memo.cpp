@@ -66,7 +66,8 @@ void TextMemo::initFields() {
 
 // A tab size or right margin of 0 (options files written by the installer carry them) leaves the
 // window's own value: a margin of 1 would break every word onto a line of its own at the next
-// wrap or reformat.
+// wrap or reformat. A margin beyond the longest line is the longest line: reformatting to it
+// would join lines longer than a line can be.
 void TextMemo::SetTabSize(int size) {
     if (size < 1) return;
     tabSize = static_cast<std::uint8_t>(std::min(size, 255));
@@ -74,7 +75,7 @@ void TextMemo::SetTabSize(int size) {
 
 void TextMemo::SetRightMargin(int margin) {
     if (margin < 1) return;
-    rightMargin = static_cast<std::uint8_t>(std::min(margin, 255));
+    rightMargin = static_cast<std::uint8_t>(std::min<int>(margin, maxLineLength));
 }
 
 // ---- Whole text ---------------------------------------------------------------------------

@@ -83,7 +83,7 @@ void RightMarginPrompt(AppContext& app) {
     TextEditor& window = app.activeWindow();
     int value = window.rightMargin;
     if (runNumberPrompt(app, {{50, 13, 74, 13}, " Right Margin Size: ", 51, 3, 999}, value)) {
-        window.rightMargin = static_cast<std::uint8_t>(std::min(value, 255));
+        window.SetRightMargin(value); // at most the longest line
         window.UpdateStatus();
     }
 }

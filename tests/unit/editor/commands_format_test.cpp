@@ -107,6 +107,24 @@ TEST(CommandsReformat, JoinThatTheLineCopyWouldUndoEnds) {
     }
 }
 
+// A margin beyond the longest line (the options dialog takes up to 999) is the longest line, so
+// that reformatting joins no line longer than a line can be: at 255 it made lines of 255.
+TEST(CommandsReformat, MarginBeyondTheLongestLineIsTheLongestLine) {
+    std::string text;
+    for (int i = 0; i < 12; ++i)
+        text += wordsOf(120) + "\n";
+    text.pop_back();
+    for (int margin : {255, 999}) {
+        Session s(text);
+        s.ed.SetRightMargin(margin);
+        EXPECT_EQ(s.ed.rightMargin, kMaxLineLength);
+        s.type("<^K>g");
+        for (int n = 1; n <= s.ed.lineCount; ++n)
+            EXPECT_LE(s.ed.LineLength(n), kMaxLineLength) << margin << ", line " << n;
+        EXPECT_TRUE(s.errors.empty());
+    }
+}
+
 // A whole-text reformat on a nearly full buffer: the first refused line break is reported once
 // and the reformat stops there, every character of the text kept.
 TEST(CommandsReformat, WholeTextOnAFullBufferReportsOnceAndStops) {

@@ -324,10 +324,11 @@ TEST_F(SetupDialogs, TabSizeAndRightMargin) {
          {0x4F00, 8, 8, ch('-'), ch('3'), kEnter, 8, 8, ch('7'), kEnter},
          7},
         {"a right margin typed", true, {0x4F00, 8, 8, 8, ch('7'), ch('8'), kEnter}, 78},
-        {"a margin above 255 becomes 255",
+        {"a margin beyond the longest line becomes the longest line",
          true,
          {0x4F00, 8, 8, 8, ch('9'), ch('9'), ch('9'), kEnter},
-         255},
+         254},
+        {"a margin of 255 too", true, {0x4F00, 8, 8, 8, ch('2'), ch('5'), ch('5'), kEnter}, 254},
     };
     for (const Case& c : cases) {
         w.tabSize = 5;
