@@ -84,10 +84,12 @@ bool readBlockText(TextEditor& e, DosFile& file, std::string& out) {
 std::string blockFileBytes(TextEditor& e, const BlockOffsets& block, bool toPrinter) {
     std::string_view bytes(reinterpret_cast<const char*>(e.text + block.begin - 1),
                            static_cast<std::size_t>(std::max(block.length(), 0L)));
-    // The spooler takes Linux text; a file keeps the line ends of the text the block is from.
-    LineEndStyle style = toPrinter ? LineEndStyle::linuxText : e.lineEnds;
+    // The spooler takes Linux text; a file keeps the line ends of the text the block is from
+    // (a Linux text with a line that ends in a CR character with CR LF, as the whole text is
+    // saved, so that the block reads back line for line).
+    LineEndStyle style = toPrinter ? LineEndStyle::linuxText : writingStyle(bytes, e.lineEnds);
     std::string out = toFileBytes(bytes, style);
-    if (!toPrinter && style == LineEndStyle::dosText && !(e.options & efNoEofMark))
+    if (!toPrinter && e.lineEnds == LineEndStyle::dosText && !(e.options & efNoEofMark))
         out += static_cast<char>(kCtrlZ);
     return out;
 }

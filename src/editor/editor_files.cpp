@@ -173,15 +173,10 @@ void TextEditor::WriteFile() {
     if (options & efMakeBackups) MakeBackup(fileName);
     std::size_t length = textLength - ((options & efNoEofMark) ? 1u : 0u);
     std::string_view bytes(reinterpret_cast<const char*>(text), length);
-    LineEndStyle style = lineEnds;
-    // A line of a Linux text that ends in a CR character would be written as a CR LF pair,
-    // which makes the whole file read back as a DOS file with its LF line ends inside lines.
-    // Such a text is written with CR LF line ends (and still without the final Ctrl-Z), which
-    // reads back line for line.
-    if (style == LineEndStyle::linuxText && bytes.find("\r\r\n") != std::string_view::npos) {
-        style = LineEndStyle::dosText;
-        if (!bytes.empty() && bytes.back() == kCtrlZ) bytes.remove_suffix(1);
-    }
+    // A Linux text with a line that ends in a CR character goes out with CR LF line ends, and
+    // still without the final Ctrl-Z.
+    LineEndStyle style = writingStyle(bytes, lineEnds);
+    if (style != lineEnds && !bytes.empty() && bytes.back() == kCtrlZ) bytes.remove_suffix(1);
     if (int error = writeTextFile(fileName, bytes, style)) {
         // The safe save reports one DOS error for the whole save; a full or failing disk is a
         // write error, anything else means the file could not be opened or replaced.

@@ -56,6 +56,12 @@ std::string toFileBytes(std::string_view bufferText, LineEndStyle style) {
     }
 }
 
+LineEndStyle writingStyle(std::string_view bufferText, LineEndStyle style) {
+    if (style == LineEndStyle::linuxText && bufferText.find("\r\r\n") != std::string_view::npos)
+        return LineEndStyle::dosText;
+    return style;
+}
+
 int readTextFile(const std::string& path, TextFileRead& out, std::size_t maxBytes) {
     out = TextFileRead{};
     out.name = path;

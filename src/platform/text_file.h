@@ -31,6 +31,12 @@ std::size_t bufferTextSize(std::string_view fileBytes, LineEndStyle style);
 // left out; a DOS file is written exactly as the buffer holds it.
 std::string toFileBytes(std::string_view bufferText, LineEndStyle style);
 
+// The style a buffer text of `style` is written in: a Linux text with a line that ends in a CR
+// character would be written with a CR LF pair there, which makes the whole file read back as a
+// DOS file with its LF line ends inside lines; such a text is written with CR LF line ends (and
+// still without the final Ctrl-Z), which reads back line for line.
+LineEndStyle writingStyle(std::string_view bufferText, LineEndStyle style);
+
 struct TextFileRead {
     std::string text;                             // in the buffer format
     LineEndStyle style = LineEndStyle::linuxText; // a file that does not exist counts as new: Linux

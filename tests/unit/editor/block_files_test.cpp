@@ -128,6 +128,22 @@ TEST_F(BlockFiles, WriteKeepsTheLineEndsOfTheText) {
     EXPECT_TRUE(confirmed);
 }
 
+// A block of a Linux text with a line that ends in a lone CR is written with CR LF line ends, as
+// the whole text would be, so that it reads back line for line with that CR.
+TEST_F(BlockFiles, WriteOfALinuxLineEndingInACarriageReturnReadsBackLineForLine) {
+    put("cr.txt", "ab\rcd\nxy\nzz\n");
+    Session s("");
+    s.ed.LoadFile(path("cr.txt"));
+    s.type("<Right><Right><Right><^Q>y");
+    mark(s, 1, 1, 3, 1);
+    answerFileName(s, path("out.blk"));
+    s.type("<^K>w");
+    EXPECT_EQ(get("out.blk"), "ab\r\r\nxy\r\n");
+    Session back("");
+    back.ed.LoadFile(path("out.blk"));
+    EXPECT_EQ(back.text(), "ab\r\nxy\n");
+}
+
 TEST_F(BlockFiles, WriteRefusesATerminalAndReportsFailures) {
     Session s("abc");
     mark(s, 1, 1, 1, 3);
