@@ -22,11 +22,14 @@ void flip(TextEditor& window, EditorOptions bit, bool on) {
     window.UpdateStatus();
 }
 
-// New: a modified text is saved on Y and kept on Esc (the command is then cancelled).
+// New: a modified text is saved on Y and kept on Esc (the command is then cancelled). The new
+// text is NONAME with the default extension; without one it is plain NONAME ("NONAME." would
+// name another file than the one the user then sees and saves).
 void newFile(AppContext& app) {
     if (!askSaveIfModified(app, app.activeWindow())) return;
     app.state.loadPending = true;
-    app.lastFileName = "NONAME." + std::string(app.config.defaultExt.view());
+    std::string_view ext = app.config.defaultExt.view();
+    app.lastFileName = ext.empty() ? "NONAME" : "NONAME." + std::string(ext);
 }
 
 } // namespace

@@ -69,6 +69,24 @@ TEST_F(MenuActions, NewWithEachAnswerToItsQuestion) {
     }
 }
 
+TEST_F(MenuActions, NewWithoutADefaultExtensionNamesTheTextWithoutADot) {
+    then([&] {
+        app->config.defaultExt.set("");
+        type({kAltF, ch('n')});
+    });
+    then([&] {
+        EXPECT_EQ(fileOf(1), "NONAME");
+        typeText("new");
+        type({kF2});
+    });
+    then([&] {
+        EXPECT_EQ(file("NONAME"), "new");
+        EXPECT_FALSE(exists("NONAME."));
+        type({kAltX});
+    });
+    run({"a.txt"});
+}
+
 TEST_F(MenuActions, NewKeepsTheTextWhenTheSaveFails) {
     std::filesystem::create_directory(dir.path() / "gone");
     then([&] {
