@@ -73,10 +73,11 @@ bool loadConfigAtStart(ConfigRecord& record) {
     if (name.empty()) return false;
     // A project may keep its own options file in the directory it is worked in; without one
     // there, the file in the home directory counts. A name with a directory is read as it stands.
-    int result = readConfigFile(name, record);
-    if (result == dosOk) return true;
-    if (holdsDirectory(name) || (result != dosFileNotFound && result != dosPathNotFound))
-        return false;
+    if (readConfigFile(name, record) == dosOk) return true;
+    // Only a regular file counts as there: a directory of that name is passed over, so that the
+    // home directory's file is read (and not replaced at shutdown by the defaults).
+    FileInfo info;
+    if (holdsDirectory(name) || (getFileInfo(name, info) == dosOk && info.isRegular)) return false;
     std::string home = homeDirectoryFor(record);
     if (home.empty()) return false;
     return readConfigFile(joinPath(home, name), record) == dosOk;

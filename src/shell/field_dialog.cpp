@@ -19,13 +19,18 @@ Command editField(AppContext& app, FieldDialog& dialog, int number) {
     EntryField entry(*app.lineEditor, app.widgetColours());
     field.upperCase ? entry.SetEntryOptions(eoUpperCaseInput)
                     : entry.ClearEntryOptions(eoUpperCaseInput);
-    if (dialog.editing)
-        entry.SetEditHook(
-            [&dialog, number](const std::string& text) { dialog.editing(number, text); });
-    std::string value = field.get ? field.get() : std::string();
+    const std::string held = field.get ? field.get() : std::string();
+    // A field that was only passed over keeps its value whole: a stored value longer than the
+    // field takes (an options file written elsewhere) is not cut short by opening the dialog.
+    bool changed = false;
+    entry.SetEditHook([&dialog, &changed, &held, number](const std::string& text) {
+        changed = text != held;
+        if (dialog.editing) dialog.editing(number, text);
+    });
+    std::string value = held;
     Command exit = entry.promptText(field.prompt, field.row, field.column, field.maxLength,
                                     field.width, value);
-    if (exit != CmdQuit && field.set) field.set(value);
+    if (exit != CmdQuit && changed && field.set) field.set(value);
     return exit;
 }
 

@@ -98,6 +98,41 @@ TEST_F(SetupOnPty, SetUpWrittenLoadedBackAndThereInTheNextRun) {
     ASSERT_TRUE(quit());
 }
 
+// The options file of the per-user directory, found past a directory of the same name in the
+// work directory (it was taken for the file, and the defaults then replaced the user's settings
+// at shutdown), with permanent parameters longer than SET UP's field takes: passing over the
+// field (opening SET UP and leaving it with Esc) keeps them whole.
+TEST_F(SetupOnPty, StoredSettingsSurviveADirectoryNamedLikeTheFileAndAPassOverSetUp) {
+    std::string record(683, '\0');
+    record[0] = 55;
+    record.replace(1, 4, "\x03PAS");
+    record[31] = 1;  // makeBackups
+    record[33] = 70; // rightMargin
+    record[34] = 8;  // tabSize
+    record.replace(35, 10,
+                   "\x09"
+                   "BRASK.CNF");
+    const std::string params = "-f elf64 " + std::string(69, 'p');
+    record[602] = static_cast<char>(params.size());
+    record.replace(603, params.size(), params);
+    std::filesystem::create_directories(userDirectory());
+    ASSERT_TRUE(writeFileBytes(userDirectory() / "BRASK.CNF", record));
+    std::filesystem::create_directory(dir_ / "BRASK.CNF");
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(keys("<AltO>c"));
+    ASSERT_TRUE(waitRow(15, "-f elf64 ppp"));
+    ASSERT_TRUE(waitRow(19, "Debugger Name : "));
+    ASSERT_TRUE(keys("<Esc>"));
+    ASSERT_TRUE(pty_->waitUntil([&] { return row(5).find("SET UP") == std::string::npos; },
+                                "SET UP closed"));
+    ASSERT_TRUE(keys("<Esc>"));
+    ASSERT_TRUE(quit());
+    std::string stored = readFileBytes(userDirectory() / "BRASK.CNF").value_or("");
+    ASSERT_EQ(stored.size(), 683u);
+    EXPECT_EQ(stored[34], 8) << "the user's tab size, read at start-up";
+    EXPECT_EQ(stored.substr(602, 1 + params.size()), record.substr(602, 1 + params.size()));
+}
+
 TEST_F(SetupOnPty, FileInfoOfAFileOnDiskAndTheClock) {
     std::string text;
     for (int i = 1; i <= 500; ++i)
