@@ -34,10 +34,33 @@ struct ProductFields {
 
 // gcc, Tiny C and nasm compile to an object file (prog.o) and link with a second step; the link
 // line gets the stem of the file, so a small shell line names both the program and its object.
-// gcc and tcc write the object into the current directory, nasm beside the source.
+// gcc and tcc write the object into the current directory, nasm beside the source. gcc and tcc
+// link with the compiler that was found (linkWithProduct); nasm's objects go to the system's ld.
 constexpr std::string_view kLinkCObject = R"(-c 'gcc -o "$0" "${0##*/}.o"')";
 constexpr std::string_view kLinkTinyCObject = R"(-c 'tcc -o "$0" "${0##*/}.o"')";
 constexpr std::string_view kLinkAsmObject = R"(-c 'ld -o "$0" "$0.o"')";
+constexpr std::string_view kLinkObjectArgs = R"( -o "$0" "${0##*/}.o")";
+constexpr std::size_t kLinkerParamsRoom = decltype(ConfigRecord::linkerParams)::capacity;
+
+// The link line of a C compiler names the compiler by the path it was found under, as the
+// compile line does: a compiler found outside PATH is not found by its name, and one of the same
+// name earlier in PATH is another compiler. A path too long for the field leaves the line that
+// names the program only.
+std::string linkWithProduct(const FoundProduct& found, std::string_view byName) {
+    // Inside the single-quoted shell line the path goes in double quotes, which cost less room
+    // than nested single quotes.
+    std::string path = found.path;
+    if (shellQuote(path) != path) {
+        path = "\"";
+        for (char c : found.path) {
+            if (c == '"' || c == '\\' || c == '$' || c == '`') path += '\\';
+            path += c;
+        }
+        path += '"';
+    }
+    std::string params = "-c " + shellQuote(path + std::string(kLinkObjectArgs));
+    return params.size() <= kLinkerParamsRoom ? params : std::string(byName);
+}
 
 // Markers of the Linux compilers. gcc, tcc and nasm write "file:12:5: error:" and
 // "file:12: warning:": the line number follows the first colon. Free Pascal writes
@@ -183,7 +206,9 @@ bool setProductFields(ConfigRecord& record, const FoundProduct& found, std::stri
     // the product's, as for the DOS products, whose linker the user adds.
     record.linkerDir.setWhole(fields.linkerName.empty() ? dir : std::string());
     record.linkerName.set(fields.linkerName);
-    record.linkerParams.set(fields.linkerParams);
+    bool cLinker = found.product == Product::Gcc || found.product == Product::TinyC;
+    record.linkerParams.set(cLinker ? linkWithProduct(found, fields.linkerParams)
+                                    : std::string(fields.linkerParams));
     return homeFits;
 }
 

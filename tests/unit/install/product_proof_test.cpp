@@ -3,6 +3,7 @@
 #include "install/product_proof.h"
 
 #include "support/scratch_dir.h"
+#include "support/scratch_home.h"
 #include "tools/child_run.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,36 @@ TEST(ProductProof, CompileLinkAndRunMakeARunningProgram) {
         }
         CapturedRun ran = runCaptured(runLine(tools, c.file));
         EXPECT_EQ(ran.result.exit.code, 7) << runLine(tools, c.file);
+    }
+}
+
+// A C compiler links with itself: one found outside PATH, in a directory with shell characters,
+// while another program of its name comes first in PATH, still makes the running program.
+TEST(ProductProof, TheLinkStepRunsTheCompilerThatWasFound) {
+    for (const LinuxCase& c : kLinuxCases) {
+        if (c.product != Product::Gcc && c.product != Product::TinyC) continue;
+        if (!installed(c.program)) continue;
+        for (const char* tools : {"my tools", "a'$b"}) {
+            SCOPED_TRACE(std::string(c.program) + " in " + tools);
+            ScratchDir dir;
+            std::filesystem::create_directory(dir / tools);
+            std::filesystem::create_directory(dir / "decoy");
+            const std::filesystem::path product = dir / tools / c.program;
+            std::filesystem::create_symlink(std::string("/usr/bin/") + c.program, product);
+            ASSERT_TRUE(writeFileBytes(dir / "decoy" / c.program, "#!/bin/sh\nexit 1\n"));
+            ::chmod((dir / "decoy" / c.program).c_str(), 0755);
+            ScopedEnvironment path("PATH", (dir / "decoy").string() + ":/usr/bin:/bin");
+            CurrentDirectory inside(dir.path());
+            ASSERT_TRUE(writeFileBytes(dir / c.file, c.source));
+            ConfigRecord record{};
+            setProductFields(record, {c.product, product.string()}, "/w");
+            ToolSettings tools = toolSettings(record);
+            CapturedRun compiled = runCaptured(compileLine(tools, c.file));
+            ASSERT_EQ(compiled.result.exit.code, 0) << compileLine(tools, c.file);
+            CapturedRun linked = runCaptured(linkLine(tools, c.file));
+            ASSERT_EQ(linked.result.exit.code, 0) << linkLine(tools, c.file);
+            EXPECT_EQ(runCaptured(runLine(tools, c.file)).result.exit.code, 7);
+        }
     }
 }
 
