@@ -80,6 +80,10 @@ bool writeOptionsFile(AppContext& app) {
         name = pickFile(app, name);
         if (name.empty()) return true;
     }
+    // A name that ends in "/" is a directory's: no file of that name can be made (".CNF" behind
+    // it made a hidden file with no name of its own), so the write fails and the record keeps
+    // the name it had.
+    if (fileNamePart(name).empty()) return false;
     if (!hasExtension(name)) name += ".CNF";
     // A path too long for the record is not stored cut short; the record keeps its own name.
     config.configFileName.setWhole(name);

@@ -129,6 +129,15 @@ TEST_F(OptionsFiles, AFailedWriteIsReported) {
     answerName((dir.path() / "missing" / "x.CNF").string());
     EXPECT_FALSE(writeOptionsFile(app));
     EXPECT_FALSE(exists("missing"));
+    // A directory's name, with its "/": no file without a name of its own is made there.
+    std::filesystem::create_directory(dir.path() / "sub");
+    for (const std::string& name : {std::string("sub/"), (dir.path() / "sub/").string()}) {
+        SCOPED_TRACE(name);
+        answerName(name);
+        EXPECT_FALSE(writeOptionsFile(app));
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "sub"));
+        EXPECT_EQ(config.configFileName.view(), "x.CNF") << "the name it had";
+    }
 }
 
 TEST_F(OptionsFiles, WriteThenLoadThroughThePicker) {
