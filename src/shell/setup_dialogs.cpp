@@ -48,8 +48,9 @@ void SetDirectoriesDialog(AppContext& app) {
         storedField(" Assembler Directory : ", 13, 11, 65, 35, c.assemblerDir),
         storedField(" Linker Directory    : ", 14, 11, 65, 35, c.linkerDir),
         storedField(" Debugger Directory  : ", 15, 11, 65, 35, c.debuggerDir),
-        // Only the extension is turned into capitals: directories keep their case.
-        storedField(" Default File Ext.   : ", 16, 11, 3, 3, c.defaultExt, true),
+        // Every field keeps its case, the extension too: it becomes part of the names of new
+        // files, and on Linux "prog.C" is not "prog.c" (a compiler takes it for C++).
+        storedField(" Default File Ext.   : ", 16, 11, 3, 3, c.defaultExt),
     };
     runFieldDialog(app, dialog);
 }
