@@ -49,6 +49,15 @@ void setPickMenuColours(AppContext& app, Menu& menu) {
     menu.setFrameAttr(pair(6));
 }
 
+// The full name a file is listed under: the name it is found by, as the window that reads it
+// shows it (prog.asm typed for PROG.ASM), so that the window's line is kept with its entry and
+// one file never stands in the list twice.
+std::string listedName(const std::string& name) {
+    std::string full = fullPath(name);
+    std::string found;
+    return findExistingName(full, found) ? found : full;
+}
+
 } // namespace
 
 PickMenuChoice pickMenu(AppContext& app) {
@@ -93,7 +102,7 @@ PickMenuChoice pickMenu(AppContext& app) {
 ErrorCode switchWindowToFile(AppContext& app, TextEditor& window, const std::string& name) {
     if (!window.fileName.empty())
         rememberLine(app.pickList, fullPath(window.fileName), window.currentLine);
-    noteFile(app.pickList, name);
+    noteFile(app.pickList, listedName(name));
     long size = 0;
     window.ReadFile(name, size, kErrDosBase);
     ErrorCode error = window.GetLastError();
@@ -121,14 +130,14 @@ void lastFileCommand(AppContext& app) {
         window.LoadLine(window.currentLine, true);
         window.GotoPosition(line, 1);
     }
-    noteFile(app.pickList, name);
+    noteFile(app.pickList, listedName(name));
     app.lastFileName = name;
     app.state.leaveEditLoop = true;
 }
 
 void loadPickListAtStart(AppContext& app) {
     loadPickList(homeFileFor(app.config, kPickFileName), app.pickList);
-    noteFile(app.pickList, fullPath(app.lastFileName));
+    noteFile(app.pickList, listedName(app.lastFileName));
 }
 
 void savePickListAtShutdown(AppContext& app) {

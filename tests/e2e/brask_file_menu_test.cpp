@@ -1,6 +1,7 @@
 // The File menu's commands in the editor program on a pseudo-terminal: Load with a mask and the
 // file picker, Pick (Alt-F3), Last File (Alt-F6) back to the first file at its line, the list
-// kept over a restart, Change Dir with its ERROR box, Write To, New and Directory, and a file
+// kept over a restart, a file named in another case than it has on disk listed once under its own
+// name, Change Dir with its ERROR box, Write To, New and Directory, and a file
 // that cannot be read at Load or Last File leaving the window with its text.
 #include "brask_e2e_support.h"
 
@@ -59,6 +60,29 @@ TEST_F(FileMenuOnPty, LoadPickAndLastFileKeepTheRecentFilesOverARestart) {
     ASSERT_TRUE(pty_->sendKeys("<AltF6>"));
     ASSERT_TRUE(status("PROG.ASM"));
     ASSERT_TRUE(status("Line: 2")) << pty_->report();
+    ASSERT_TRUE(quit());
+}
+
+// A file named in another case than it has on disk (prog.asm for PROG.ASM) is listed under the
+// name the window shows: Last File comes back to it at the line where it was left, and the list
+// holds it once.
+TEST_F(FileMenuOnPty, AFileNamedInAnotherCaseKeepsItsLineInTheRecentFiles) {
+    ASSERT_TRUE(start({"prog.asm"}));
+    ASSERT_TRUE(status("PROG.ASM"));
+    ASSERT_TRUE(pty_->sendKeys("<Down><Down><F3>"));
+    ASSERT_TRUE(pty_->waitForText(" File Name : "));
+    ASSERT_TRUE(pty_->sendKeys("<^Y>first.asm<Enter>"));
+    ASSERT_TRUE(status("first.asm"));
+    ASSERT_TRUE(pty_->sendKeys("<AltF6>"));
+    ASSERT_TRUE(status("PROG.ASM"));
+    ASSERT_TRUE(status("Line: 3")) << pty_->report();
+    ASSERT_TRUE(pty_->sendKeys("<AltF3>"));
+    ASSERT_TRUE(pty_->waitForText(" Load a File "));
+    ASSERT_TRUE(pty_->waitForRow(7, " PROG.ASM ")) << pty_->report();
+    ASSERT_TRUE(pty_->waitForRow(8, " first.asm ")) << pty_->report();
+    EXPECT_FALSE(pty_->contains("prog.asm")) << pty_->report();
+    ASSERT_TRUE(pty_->sendKeys("<Esc>"));
+    ASSERT_TRUE(pty_->waitUntil([&] { return !pty_->contains("Load a File"); }, "the list closed"));
     ASSERT_TRUE(quit());
 }
 
