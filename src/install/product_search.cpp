@@ -97,7 +97,8 @@ void ProductSearch::checkCandidates(int dirFd, const std::string& path,
             continue;
         std::string full = joinChild(path, c.name);
         if (!productPathFits(full)) {
-            leftOut_.push_back(full);
+            // Seen again (a PATH directory that the walk comes to as well): noted once.
+            if (firstVisit(leftOutFiles_, st.st_dev, st.st_ino)) leftOut_.push_back(full);
             continue;
         }
         foundRowMask_ |= 1u << c.match.row;

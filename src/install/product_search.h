@@ -59,8 +59,9 @@ private:
     unsigned foundRowMask_ = 0;
     int foundRows_ = 0;
     std::size_t directories_ = 0;
-    VisitSet pathVisited_; // PATH directories, each searched once
-    VisitSet walkVisited_; // directories of the walk (a bind mount cannot lead round in a loop)
+    VisitSet pathVisited_;  // PATH directories, each searched once
+    VisitSet walkVisited_;  // directories of the walk (a bind mount cannot lead round in a loop)
+    VisitSet leftOutFiles_; // product files left out, each noted once
 };
 
 } // namespace brask

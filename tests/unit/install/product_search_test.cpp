@@ -90,6 +90,8 @@ TEST(ProductSearch, LoopsUnreadableBranchesAndLongPaths) {
     makeFile(root / "short" / "tcc", true);
 
     ProductSearch search;
+    // The long directory is also in PATH: its product is noted once, not at each sight of it.
+    search.searchPathDirectories(deep.string(), "/");
     search.walkFileSystem((root / "long").string());
     search.walkFileSystem(root.string());
     ::chmod((root / "closed").c_str(), 0755);
