@@ -161,8 +161,9 @@ TEST_F(FilesOnPty, ANameTypedWithoutADirectoryStaysInItsDirectoryAfterChangeDir)
         ASSERT_TRUE(pty_->waitForRow(2, "g.txt"));
         ASSERT_TRUE(pty_->sendKeys("<AltF>c"));
         ASSERT_TRUE(pty_->waitForText("New Directory:"));
-        ASSERT_TRUE(pty_->sendKeys("<^Y>sub<Enter><Esc>"));
-        // Esc and x read together would be Alt-X: the menu is seen closed before x is typed.
+        // The menu closes after Change Dir: an Esc typed now would reach the editor, and with
+        // the x read together it would be Alt-X. The menu is seen closed before x is typed.
+        ASSERT_TRUE(pty_->sendKeys("<^Y>sub<Enter>"));
         ASSERT_TRUE(pty_->waitUntil(
             [&] {
                 return pty_->rowText(1).find("\u25BA") == std::string::npos &&
