@@ -101,6 +101,13 @@ std::string fitPath(std::string_view path, std::size_t room) {
     return "..." + std::string(path.substr(path.size() - (room - 3)));
 }
 
+// A report shown in the space left on a row: its start, before "...", when it is too long, so
+// that the file it is about and the verdict stay and only the end of the reason goes.
+std::string fitReport(std::string_view text, std::size_t room) {
+    if (text.size() <= room) return std::string(text);
+    return std::string(text.substr(0, room - 3)) + "...";
+}
+
 void leftOutNotes(Screen& screen, const std::vector<std::string>& leftOut, int row) {
     if (leftOut.empty() || row > screen.rows() - 1) return;
     screen.writeText(" Left out, the path is too long for a CNF File:", row++, 2, kPlainAttr);
@@ -221,7 +228,7 @@ void finalScreen(Screen& screen, int created, const std::vector<FileReport>& rep
     int row = 6;
     for (const FileReport& report : reports) {
         if (row > screen.rows() - 1) break;
-        screen.writeText(fitPath(proofText(report), 78), row++, 2, kPlainAttr);
+        screen.writeText(fitReport(proofText(report), 78), row++, 2, kPlainAttr);
     }
     if (!homeFits && row < screen.rows())
         screen.writeText(

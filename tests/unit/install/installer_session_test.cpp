@@ -46,10 +46,7 @@ protected:
         setup.pathValue = pathValue_;
         setup.proof = [this](const ConfigRecord& record, const FoundProduct&) {
             proved_.emplace_back(record.configFileName.view());
-            ProofResult r;
-            r.tried = r.compiled = r.errorLineFound = true;
-            r.errorLine = r.expectedLine = 4;
-            return r;
+            return proof_;
         };
         InstallerOutcome outcome = runInstaller(screen, setup);
         final_ = terminal_.text();
@@ -73,6 +70,14 @@ protected:
     std::vector<std::string> proved_;
     std::string final_;
     std::string pathValue_;
+    ProofResult proof_ = passedProof();
+
+    static ProofResult passedProof() {
+        ProofResult r;
+        r.tried = r.compiled = r.errorLineFound = true;
+        r.errorLine = r.expectedLine = 4;
+        return r;
+    }
 };
 
 std::string padded(std::string text) {
@@ -185,6 +190,19 @@ TEST_F(InstallerSession, UnwritableDirectoryCountsOnlyTheFilesWritten) {
     EXPECT_EQ(row(final_, 2), padded("  Set Up BRASK CNF Files for 0 Products. "));
     EXPECT_NE(final_.find("TPC.CNF      NOT WRITTEN: Path not found (3)"), std::string::npos)
         << final_;
+}
+
+// A failed proof with a long reason keeps its file's name and verdict on the row; the reason
+// is cut at the row's end.
+TEST_F(InstallerSession, AFailedProofNamesItsFileWhateverItsReason) {
+    product("tp/TPC.EXE");
+    proof_.compiled = proof_.errorLineFound = false;
+    proof_.errorLine = 0;
+    proof_.note = "took too long and was ended";
+    run({kEnter, kY});
+    const std::string text = row(final_, 6);
+    EXPECT_EQ(text.substr(0, 32), "  TPC.CNF      compile FAILED, e") << text;
+    EXPECT_EQ(text.substr(72), " too... ") << text; // to column 79
 }
 
 TEST_F(InstallerSession, ACurrentDirectoryTooLongForItsFieldIsLeftEmptyWithANote) {
