@@ -27,10 +27,14 @@ void banner(Screen& screen) {
     screen.writeText(installerBanner(), 1, 1, kBannerAttr);
 }
 
-// A row of the screen as text without its trailing blanks.
+// A row of the screen as text without its trailing blanks, for the user's own screen: a control
+// character (one that a directory name brought) is shown as "?", so that it cannot act on the
+// terminal once the installer has given it back.
 std::string screenRow(const Screen& screen, int row) {
     std::string text = screen.readRow(Screen::kColumns, row, 1);
     text.erase(text.find_last_not_of(' ') + 1);
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
     return text;
 }
 

@@ -237,5 +237,20 @@ TEST_F(InstallerSession, PathsTooLongAreLeftOutWithANote) {
     EXPECT_EQ(row(question, 13).substr(78 - 13), "dddd/TASM.EXE  "); // to column 78
 }
 
+// The messages left on the user's screen carry no control character of a directory name: an
+// escape sequence there would act on the terminal after the installer ends.
+TEST_F(InstallerSession, ClosingTextShowsControlCharactersOfNamesAsQuestionMarks) {
+    const fs::path longDir = tree() / std::string(70, 'd') / "a\x1b[?1049h\x1b[31m\x07";
+    fs::create_directories(longDir);
+    ASSERT_TRUE(writeFileBytes(longDir / "TASM.EXE", "MZ"));
+    InstallerOutcome outcome = run({kEnter});
+    bool shown = false;
+    for (const std::string& line : outcome.closingText) {
+        EXPECT_EQ(line.find_first_of("\x1b\x07"), std::string::npos) << line;
+        shown |= line.ends_with("/a?[?1049h?[31m?/TASM.EXE");
+    }
+    EXPECT_TRUE(shown);
+}
+
 } // namespace
 } // namespace brask
