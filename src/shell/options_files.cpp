@@ -85,8 +85,11 @@ bool writeOptionsFile(AppContext& app) {
     // the name it had.
     if (fileNamePart(name).empty()) return false;
     if (!hasExtension(name)) name += ".CNF";
-    // A path too long for the record is not stored cut short; the record keeps its own name.
-    config.configFileName.setWhole(name);
+    // The record names the file with its whole path, so that the shutdown write and the next
+    // start go to this file: a bare name was taken for one in the home directory at shutdown,
+    // while start-up found this one first (with the settings of the moment it was written). A
+    // path too long for the record is not stored cut short; the record keeps its own name.
+    if (!config.configFileName.setWhole(fullPath(name))) config.configFileName.setWhole(name);
     if (regularFileExists(name) && !askOverwriteOptionsFile(app)) return true;
     if (config.homeDir.empty()) prepareHomeDirectoryFor(config);
     return writeConfigFile(name, config) == 0;

@@ -55,7 +55,9 @@ TEST_F(SetupOnPty, SetUpWrittenLoadedBackAndThereInTheNextRun) {
     EXPECT_EQ(written.substr(5, 6), std::string("\x05"
                                                 "ERROR"));                        // beginErrorFlag1
     EXPECT_EQ(written.substr(602, 22), std::string("\x15-f elf64 -o scratch.o")); // permanentParams
-    EXPECT_EQ(written.substr(35, 9), std::string("\x08nasm.CNF"));                // configFileName
+    // configFileName: the name typed, with its whole path.
+    const std::string path = (dir_ / "nasm.CNF").string();
+    EXPECT_EQ(written.substr(35, 1 + path.size()), static_cast<char>(path.size()) + path);
 
     // Changed again, then loaded back from the file.
     ASSERT_TRUE(keys("<AltO>c"));
@@ -71,7 +73,21 @@ TEST_F(SetupOnPty, SetUpWrittenLoadedBackAndThereInTheNextRun) {
     ASSERT_TRUE(keys("<AltO>c"));
     ASSERT_TRUE(waitRow(7, "Assembler/Compiler Name : nasm "));
     ASSERT_TRUE(keys("<Esc><Esc>"));
+    // A tab size set now reaches the file the settings name at the end, and no other file (it
+    // went to one of that name in the per-user directory, while the next start read this one).
+    ASSERT_TRUE(keys("<AltO>e"));
+    ASSERT_TRUE(waitRow(10, "Tab Size:"));
+    ASSERT_TRUE(keys("s"));
+    ASSERT_TRUE(waitRow(13, " Tab Size: "));
+    ASSERT_TRUE(keys("<^Y>3<Enter>"));
+    ASSERT_TRUE(pty_->waitUntil([&] { return row(13).find(" Tab Size: ") == std::string::npos; },
+                                "the tab size box closed"));
+    ASSERT_TRUE(keys("<Esc><Esc><Esc>")); // Editor Options, Options, the bar
+    ASSERT_TRUE(
+        pty_->waitUntil([&] { return row(1).find("►") == std::string::npos; }, "the menu closed"));
     ASSERT_TRUE(quit());
+    EXPECT_EQ(file("nasm.CNF")[34], 3);
+    EXPECT_FALSE(std::filesystem::exists(userDirectory() / "nasm.CNF"));
 
     // The next run starts with the options file the settings name, and its compile uses it.
     ASSERT_TRUE(writeFileBytes(dir_ / "prog.asm", "section .text\n\n    jmp nowhere\n"));

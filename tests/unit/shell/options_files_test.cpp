@@ -64,7 +64,8 @@ TEST_F(OptionsFiles, WriteOffersTheHomeNameAndAddsCnf) {
     config.assemblerName.set("gcc");
     EXPECT_TRUE(writeOptionsFile(app));
     ASSERT_TRUE(exists("gcc.CNF"));
-    EXPECT_EQ(config.configFileName.view(), "gcc.CNF");
+    // With its whole path: the shutdown write and the next start go to this file.
+    EXPECT_EQ(config.configFileName.view(), (dir.path() / "gcc.CNF").string());
     std::string bytes = file("gcc.CNF");
     ASSERT_EQ(bytes.size(), kConfigRecordSize);
     EXPECT_EQ(bytes, configRecordBytes(config));
@@ -168,7 +169,8 @@ TEST_F(OptionsFiles, WriteThenLoadThroughThePicker) {
     EXPECT_NE(picker.find("nasm.cnf"), std::string::npos) << picker;
     EXPECT_NE(picker.find("other.CNF"), std::string::npos) << picker;
     EXPECT_EQ(configRecordBytes(config), written);
-    EXPECT_EQ(config.configFileName.view(), "nasm.cnf") << "the name the file was written under";
+    EXPECT_EQ(config.configFileName.view(), (dir.path() / "nasm.cnf").string())
+        << "the name the file was written under";
     EXPECT_EQ(app.lastFileName, "/work/prog.asm");
     EXPECT_FALSE(app.state.loadPending) << "nothing is loaded into the editor";
     EXPECT_EQ(app.masks.cnfMask, "*.CNF");
