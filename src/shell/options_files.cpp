@@ -45,6 +45,19 @@ bool blankName(const std::string& text) {
     return text.empty() || text == " ";
 }
 
+// The name the record keeps for the file written: its whole path, so that the shutdown write and
+// the next start go to this file. A file of the per-user directory (where an empty home directory
+// puts BRASK's files) keeps its bare name, as the home directory joined with it gives: start-up
+// then still looks for a project's own file in the work directory first.
+std::string storedConfigName(const ConfigRecord& config, const std::string& name) {
+    std::string whole = fullPath(name);
+    std::string_view own = fileNamePart(name);
+    if (config.homeDir.empty() && !homeDirectoryFor(config).empty() &&
+        whole == fullPath(homeFileFor(config, own)))
+        return std::string(own);
+    return whole;
+}
+
 } // namespace
 
 bool askOverwriteOptionsFile(AppContext& app) {
@@ -85,11 +98,11 @@ bool writeOptionsFile(AppContext& app) {
     // the name it had.
     if (fileNamePart(name).empty()) return false;
     if (!hasExtension(name)) name += ".CNF";
-    // The record names the file with its whole path, so that the shutdown write and the next
-    // start go to this file: a bare name was taken for one in the home directory at shutdown,
-    // while start-up found this one first (with the settings of the moment it was written). A
-    // path too long for the record is not stored cut short; the record keeps its own name.
-    if (!config.configFileName.setWhole(fullPath(name))) config.configFileName.setWhole(name);
+    // A bare name typed was taken at shutdown for one in the home directory, while start-up
+    // found this file first (with the settings of the moment it was written). A path too long
+    // for the record is not stored cut short; the record keeps its own name.
+    if (!config.configFileName.setWhole(storedConfigName(config, name)))
+        config.configFileName.setWhole(name);
     if (regularFileExists(name) && !askOverwriteOptionsFile(app)) return true;
     if (config.homeDir.empty()) prepareHomeDirectoryFor(config);
     return writeConfigFile(name, config) == 0;

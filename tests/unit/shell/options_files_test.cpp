@@ -4,6 +4,7 @@
 #include "shell/file_info.h"
 #include "shell/options_files.h"
 #include "shell_run_fixture.h"
+#include "support/scratch_home.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,20 @@ TEST_F(OptionsFiles, WriteOffersTheHomeNameAndAddsCnf) {
     std::string bytes = file("gcc.CNF");
     ASSERT_EQ(bytes.size(), kConfigRecordSize);
     EXPECT_EQ(bytes, configRecordBytes(config));
+}
+
+// The name offered with an empty home directory is the per-user file: the record keeps its bare
+// name, so that the next start still looks in the work directory first and the shutdown write
+// goes to the file just written.
+TEST_F(OptionsFiles, TheOfferedPerUserFileKeepsItsBareName) {
+    ScratchHome home;
+    config.homeDir.set("");
+    config.configFileName.set("GCC.CNF");
+    then([this] { type({kEnter}); });
+    EXPECT_TRUE(writeOptionsFile(app));
+    EXPECT_EQ(readFileBytes(home.userDirectory() / "GCC.CNF"), configRecordBytes(config));
+    EXPECT_EQ(config.configFileName.view(), "GCC.CNF");
+    EXPECT_EQ(shutdownConfigPath(config), (home.userDirectory() / "GCC.CNF").string());
 }
 
 TEST_F(OptionsFiles, AnExistingFileIsReplacedOnlyAfterY) {
