@@ -101,11 +101,10 @@ KeyTable makeHelpKeyTable() {
 std::string findHelpFile(const HelpSearchPlaces& places) {
     std::string found;
     if (isFile(kHelpFileName, found)) return fullPath(found);
-    std::string programDir(directoryPart(places.programPath));
-    if (!places.programPath.empty() && isFile(joinPath(programDir, kHelpFileName), found))
-        return found;
-    // The install's own copy, beside the program's directory, before the PATH's directories.
     if (!places.programPath.empty()) {
+        // Beside the program, then the install's own copy, before the PATH's directories.
+        std::string programDir(directoryPart(places.programPath));
+        if (isFile(joinPath(programDir, kHelpFileName), found)) return found;
         std::string share = joinPath(joinPath(programDir, "../share/brask"), kHelpFileName);
         if (isFile(share, found)) return found;
     }

@@ -22,21 +22,32 @@ std::size_t bufferTextSize(std::string_view fileBytes, LineEndStyle style) {
            static_cast<std::size_t>(std::count(fileBytes.begin(), fileBytes.end(), '\n'));
 }
 
+namespace {
+
+// Appends `text` to `out` with every `from` in it replaced by `to`, a run at a time: a file of
+// short lines is copied line by line, not a byte at a time.
+void appendReplacing(std::string& out, std::string_view text, std::string_view from,
+                     std::string_view to) {
+    for (std::size_t start = 0;;) {
+        std::size_t end = text.find(from, start);
+        if (end == std::string_view::npos) {
+            out.append(text.substr(start));
+            return;
+        }
+        out.append(text.substr(start, end - start));
+        out.append(to);
+        start = end + from.size();
+    }
+}
+
+} // namespace
+
 std::string toBufferText(std::string_view fileBytes, LineEndStyle style) {
     if (style == LineEndStyle::dosText) return std::string(fileBytes);
     std::string out;
     out.reserve(bufferTextSize(fileBytes, style));
-    // Line by line: a file of short lines is copied in runs, not a byte at a time.
-    for (std::size_t start = 0;;) {
-        std::size_t end = fileBytes.find('\n', start);
-        if (end == std::string_view::npos) {
-            out.append(fileBytes.substr(start));
-            return out;
-        }
-        out.append(fileBytes.substr(start, end - start));
-        out += "\r\n";
-        start = end + 1;
-    }
+    appendReplacing(out, fileBytes, "\n", "\r\n");
+    return out;
 }
 
 std::string toFileBytes(std::string_view bufferText, LineEndStyle style) {
@@ -45,15 +56,8 @@ std::string toFileBytes(std::string_view bufferText, LineEndStyle style) {
     std::string out;
     out.reserve(bufferText.size());
     // A CR followed by LF loses the CR: the LF is written alone. Other CRs stay.
-    for (std::size_t start = 0;;) {
-        std::size_t end = bufferText.find("\r\n", start);
-        if (end == std::string_view::npos) {
-            out.append(bufferText.substr(start));
-            return out;
-        }
-        out.append(bufferText.substr(start, end - start));
-        start = end + 1;
-    }
+    appendReplacing(out, bufferText, "\r\n", "\n");
+    return out;
 }
 
 LineEndStyle writingStyle(std::string_view bufferText, LineEndStyle style) {
