@@ -83,6 +83,24 @@ protected:
         return pty_->waitForExit();
     }
 
+    // Macros, Edit and the macro's letter (a to i, for Alt-1 to Alt-9) from the list: the name
+    // offered is taken and the key editor is open on the macro.
+    testing::AssertionResult openKeyEditor(char letter) {
+        const std::string number = std::to_string(letter - 'a' + 1);
+        if (auto sent = pty_->sendKeys("<AltM>e"); !sent) return sent;
+        if (auto listed = pty_->waitForText("J) <ALT> - 10"); !listed) return listed;
+        if (auto sent = pty_->sendKeys(std::string(1, letter)); !sent) return sent;
+        if (auto named = pty_->waitForText("Macro Name: <ALT> - " + number); !named) return named;
+        if (auto sent = pty_->sendKeys("<Enter>"); !sent) return sent;
+        return pty_->waitForText(" Macro: <Alt" + number + "> ");
+    }
+    // Enter in the key editor: the macro is kept and the editor closed.
+    testing::AssertionResult closeKeyEditor(char letter) {
+        const std::string header = " Macro: <Alt" + std::to_string(letter - 'a' + 1) + "> ";
+        if (auto sent = pty_->sendKeys("<Enter>"); !sent) return sent;
+        return pty_->waitUntil([&] { return !pty_->contains(header); }, "the key editor closed");
+    }
+
     // After a compile: each error in turn puts its message on the status row and the cursor on
     // its line; Esc ends the message there and Alt-F7 goes to the next error. Next at the last
     // error shows it again, as there are no more rows.

@@ -24,6 +24,12 @@ protected:
         ASSERT_TRUE(quit());
     }
     testing::AssertionResult status(std::string_view text) { return pty_->waitForRow(2, text); }
+    // F3 and the name typed over the mask offered.
+    testing::AssertionResult load(const std::string& name) {
+        if (auto sent = pty_->sendKeys("<F3>"); !sent) return sent;
+        if (auto asked = pty_->waitForText(" File Name : "); !asked) return asked;
+        return pty_->sendKeys("<^Y>" + name + "<Enter>");
+    }
 };
 
 TEST_F(FileMenuOnPty, LoadPickAndLastFileKeepTheRecentFilesOverARestart) {
@@ -69,9 +75,8 @@ TEST_F(FileMenuOnPty, LoadPickAndLastFileKeepTheRecentFilesOverARestart) {
 TEST_F(FileMenuOnPty, AFileNamedInAnotherCaseKeepsItsLineInTheRecentFiles) {
     ASSERT_TRUE(start({"prog.asm"}));
     ASSERT_TRUE(status("PROG.ASM"));
-    ASSERT_TRUE(pty_->sendKeys("<Down><Down><F3>"));
-    ASSERT_TRUE(pty_->waitForText(" File Name : "));
-    ASSERT_TRUE(pty_->sendKeys("<^Y>first.asm<Enter>"));
+    ASSERT_TRUE(pty_->sendKeys("<Down><Down>"));
+    ASSERT_TRUE(load("first.asm"));
     ASSERT_TRUE(status("first.asm"));
     ASSERT_TRUE(pty_->sendKeys("<AltF6>"));
     ASSERT_TRUE(status("PROG.ASM"));
@@ -127,9 +132,8 @@ TEST_F(FileMenuOnPty, AFileThatCannotBeReadKeepsTheProgramRunningAtF6) {
         tooLarge += "a\n";
     ASSERT_TRUE(writeFileBytes(dir_ / "big.txt", tooLarge));
     ASSERT_TRUE(start({"other.txt"}));
-    ASSERT_TRUE(pty_->sendKeys("x<F3>"));
-    ASSERT_TRUE(pty_->waitForText(" File Name : "));
-    ASSERT_TRUE(pty_->sendKeys("<^Y>big.txt<Enter>"));
+    ASSERT_TRUE(pty_->sendKeys("x"));
+    ASSERT_TRUE(load("big.txt"));
     ASSERT_TRUE(pty_->waitForText("Save")); // the question about the letter typed
     ASSERT_TRUE(pty_->sendKeys("n"));
     ASSERT_TRUE(pty_->waitForText("File too large to edit")) << pty_->report();
@@ -154,9 +158,8 @@ TEST_F(FileMenuOnPty, AFileThatCannotBeReadKeepsTheProgramRunningAtF6) {
 // where it was, and the second window then opens on that text.
 TEST_F(FileMenuOnPty, LastFileThatCannotBeReadKeepsTheTextAndItsCursor) {
     ASSERT_TRUE(start({"first.asm"}));
-    ASSERT_TRUE(pty_->sendKeys("<Down><F3>"));
-    ASSERT_TRUE(pty_->waitForText(" File Name : "));
-    ASSERT_TRUE(pty_->sendKeys("<^Y>PROG.ASM<Enter>"));
+    ASSERT_TRUE(pty_->sendKeys("<Down>"));
+    ASSERT_TRUE(load("PROG.ASM"));
     ASSERT_TRUE(status("PROG.ASM"));
     ASSERT_TRUE(pty_->sendKeys("<Down><Down>"));
     ASSERT_TRUE(status("Line: 3"));

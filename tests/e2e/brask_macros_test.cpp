@@ -16,20 +16,13 @@ class MacrosOnPty : public BraskProgramTest {};
 
 TEST_F(MacrosOnPty, AMacroTypedSavedAndPlayedAfterARestart) {
     ASSERT_TRUE(start({"m.txt"}));
-    ASSERT_TRUE(pty_->sendKeys("<AltM>e"));
-    ASSERT_TRUE(pty_->waitForText("J) <ALT> - 10"));
-    ASSERT_TRUE(pty_->sendKeys("a"));
-    ASSERT_TRUE(pty_->waitForText("Macro Name: <ALT> - 1"));
-    ASSERT_TRUE(pty_->sendKeys("<Enter>"));
-    ASSERT_TRUE(pty_->waitForText(" Macro: <Alt1> "));
+    ASSERT_TRUE(openKeyEditor('a'));
     EXPECT_TRUE(pty_->waitForText("<^\\> for literal"));
     // Ctrl-\ switches literal mode on and off around the Enter and the Up.
     ASSERT_TRUE(pty_->sendKeys("ab<^\\><Enter><Up><^\\>c"));
     ASSERT_TRUE(pty_->waitForText("ab<Enter><Up>c"));
     EXPECT_TRUE(pty_->contains(" Command "));
-    ASSERT_TRUE(pty_->sendKeys("<Enter>"));
-    ASSERT_TRUE(pty_->waitUntil([&] { return !pty_->contains(" Macro: <Alt1> "); },
-                                "the key editor closed"));
+    ASSERT_TRUE(closeKeyEditor('a'));
     ASSERT_TRUE(pty_->sendKeys("s")); // the Macros pull-down stays open: Save
     ASSERT_TRUE(pty_->waitUntil(
         [&] { return std::filesystem::exists(userDirectory() / "BRASK.MAC"); }, "BRASK.MAC"));
@@ -50,13 +43,9 @@ TEST_F(MacrosOnPty, AMacroTypedSavedAndPlayedAfterARestart) {
 // not read back from BRASK.MAC.
 TEST_F(MacrosOnPty, AToolRunKeepsAnUnsavedMacro) {
     ASSERT_TRUE(start({"m.pas"}));
-    ASSERT_TRUE(pty_->sendKeys("<AltM>eb"));
-    ASSERT_TRUE(pty_->waitForText("Macro Name: <ALT> - 2"));
-    ASSERT_TRUE(pty_->sendKeys("<Enter>"));
-    ASSERT_TRUE(pty_->waitForText(" Macro: <Alt2> "));
-    ASSERT_TRUE(pty_->sendKeys("kept<Enter>"));
-    ASSERT_TRUE(pty_->waitUntil([&] { return !pty_->contains(" Macro: <Alt2> "); },
-                                "the key editor closed"));
+    ASSERT_TRUE(openKeyEditor('b'));
+    ASSERT_TRUE(pty_->sendKeys("kept"));
+    ASSERT_TRUE(closeKeyEditor('b'));
     // The tool: the interactive shell of Oper. System, left with exit.
     ASSERT_TRUE(pty_->sendKeys("<Esc><Esc><AltF>o"));
     ASSERT_TRUE(pty_->waitForText("Type EXIT For BRASK"));
@@ -79,10 +68,8 @@ TEST_F(MacrosOnPty, AToolRunKeepsAnUnsavedMacro) {
 // the program winds down and the unsaved text is kept beside its file.
 TEST_F(MacrosOnPty, AHangUpInTheKeyEditorsLiteralModeKeepsTheText) {
     ASSERT_TRUE(start()); // the first start edits NONAME
-    ASSERT_TRUE(pty_->sendKeys("new<AltM>ea"));
-    ASSERT_TRUE(pty_->waitForText("Macro Name: <ALT> - 1"));
-    ASSERT_TRUE(pty_->sendKeys("<Enter>"));
-    ASSERT_TRUE(pty_->waitForText(" Macro: <Alt1> "));
+    ASSERT_TRUE(pty_->sendKeys("new"));
+    ASSERT_TRUE(openKeyEditor('a'));
     ASSERT_TRUE(pty_->sendKeys("<^\\>"));
     ASSERT_TRUE(pty_->waitForText(" Literal "));
     pty_->hangUp();
@@ -96,15 +83,10 @@ class SelfPlayingMacroOnPty : public BraskProgramTest {
 protected:
     void defineAndPlay() {
         ASSERT_TRUE(start({"m.txt"}));
-        ASSERT_TRUE(pty_->sendKeys("<AltM>ea"));
-        ASSERT_TRUE(pty_->waitForText("Macro Name: <ALT> - 1"));
-        ASSERT_TRUE(pty_->sendKeys("<Enter>"));
-        ASSERT_TRUE(pty_->waitForText(" Macro: <Alt1> "));
+        ASSERT_TRUE(openKeyEditor('a'));
         ASSERT_TRUE(pty_->sendKeys("x<AltM>ra"));
         ASSERT_TRUE(pty_->waitForText("x<AltM>ra"));
-        ASSERT_TRUE(pty_->sendKeys("<Enter>"));
-        ASSERT_TRUE(pty_->waitUntil([&] { return !pty_->contains(" Macro: <Alt1> "); },
-                                    "the key editor closed"));
+        ASSERT_TRUE(closeKeyEditor('a'));
         ASSERT_TRUE(pty_->sendKeys("<Esc><Esc><Alt1>"));
         ASSERT_TRUE(pty_->waitUntil([&] { return pty_->rowText(3).substr(1, 3) == "xxx"; },
                                     "the macro playing"));

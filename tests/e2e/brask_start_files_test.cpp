@@ -98,15 +98,9 @@ TEST_F(StartWithAFile, AMacroDefinedInTheKeyEditorPlaysIntoTheText) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(open(c, started));
         started = true;
-        ASSERT_TRUE(pty_->sendKeys("<AltM>e"));
-        ASSERT_TRUE(pty_->waitForText("J) <ALT> - 10"));
-        ASSERT_TRUE(pty_->sendKeys("a"));
-        ASSERT_TRUE(pty_->waitForText("Macro Name: <ALT> - 1"));
-        ASSERT_TRUE(pty_->sendKeys("<Enter>"));
-        ASSERT_TRUE(pty_->waitForText(" Macro: <Alt1> "));
-        ASSERT_TRUE(pty_->sendKeys("ab<Enter>"));
-        ASSERT_TRUE(pty_->waitUntil([&] { return !pty_->contains(" Macro: <Alt1> "); },
-                                    "the key editor closed"));
+        ASSERT_TRUE(openKeyEditor('a'));
+        ASSERT_TRUE(pty_->sendKeys("ab"));
+        ASSERT_TRUE(closeKeyEditor('a'));
         ASSERT_TRUE(pty_->sendKeys("<Esc><Esc>"));
         ASSERT_TRUE(pty_->waitUntil([&] { return !pty_->contains("J) <ALT> - 10"); },
                                     "the macro list closed"));
